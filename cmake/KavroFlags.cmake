@@ -1,0 +1,21 @@
+# Warnings and sanitizers for Kavro's own targets.
+
+function(kavro_apply_sanitizers target)
+    if(KAVRO_SANITIZE STREQUAL "fuzzer")
+        target_compile_options(${target} PUBLIC -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -g)
+        target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+    elseif(KAVRO_SANITIZE)
+        string(REPLACE ";" "," sanitizers "${KAVRO_SANITIZE}")
+        target_compile_options(${target} PUBLIC -fsanitize=${sanitizers} -fno-omit-frame-pointer -g)
+        target_link_options(${target} PUBLIC -fsanitize=${sanitizers})
+    endif()
+endfunction()
+
+function(kavro_target_flags target)
+    target_link_libraries(${target} PRIVATE juce::juce_recommended_warning_flags)
+    target_compile_options(${target} PRIVATE -Wshadow)
+    set_target_properties(${target} PROPERTIES
+        VISIBILITY_INLINES_HIDDEN TRUE
+        C_VISIBILITY_PRESET hidden
+        CXX_VISIBILITY_PRESET hidden)
+endfunction()

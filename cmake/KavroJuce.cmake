@@ -1,0 +1,58 @@
+# JUCE is compiled once per configuration into a static library that every Kavro target links.
+# The library re-exports the module include paths and definitions it was compiled with, so
+# code that includes JUCE headers sees exactly the same configuration.
+
+set(KAVRO_JUCE_DEFINITIONS
+    JUCE_DISPLAY_SPLASH_SCREEN=0
+    JUCE_REPORT_APP_USAGE=0
+    JUCE_WEB_BROWSER=0
+    JUCE_USE_CURL=0
+    JUCE_USE_FLAC=0
+    JUCE_USE_OGGVORBIS=0
+    JUCE_USE_MP3AUDIOFORMAT=0
+    JUCE_USE_LAME_AUDIO_FORMAT=0
+    JUCE_USE_WINDOWS_MEDIA_FORMAT=0
+    JUCE_JACK=1
+    JUCE_ALSA=1
+    JUCE_MODAL_LOOPS_PERMITTED=1
+    JUCE_STRICT_REFCOUNTEDPOINTER=1
+    JUCE_SILENCE_XCODE_15_LINKER_WARNING=1)
+
+set(KAVRO_JUCE_MODULES
+    juce::juce_audio_utils
+    juce::juce_audio_processors
+    juce::juce_audio_devices
+    juce::juce_audio_formats
+    juce::juce_audio_basics
+    juce::juce_dsp
+    juce::juce_gui_extra
+    juce::juce_gui_basics
+    juce::juce_graphics
+    juce::juce_data_structures
+    juce::juce_events
+    juce::juce_core)
+
+# kavro_add_juce_library(<name> [HOSTING]): HOSTING switches on VST3 and LV2 plug-in hosting,
+# which only the tests that load the built bundles need.
+function(kavro_add_juce_library name)
+    cmake_parse_arguments(ARG "HOSTING" "" "" ${ARGN})
+    add_library(${name} STATIC)
+    target_link_libraries(${name}
+        PRIVATE ${KAVRO_JUCE_MODULES}
+        PUBLIC juce::juce_recommended_config_flags
+               # Debian's JUCE links the system libpng and libjpeg; with --as-needed they must
+               # follow this library on every link line.
+               juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+    target_compile_definitions(${name} PUBLIC ${KAVRO_JUCE_DEFINITIONS})
+    if(ARG_HOSTING)
+        target_compile_definitions(${name} PUBLIC JUCE_PLUGINHOST_VST3=1 JUCE_PLUGINHOST_LV2=1)
+    endif()
+    target_compile_definitions(${name} INTERFACE $<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>)
+    target_include_directories(${name} INTERFACE $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
+    set_target_properties(${name} PROPERTIES
+        POSITION_INDEPENDENT_CODE TRUE
+        VISIBILITY_INLINES_HIDDEN TRUE
+        C_VISIBILITY_PRESET hidden
+        CXX_VISIBILITY_PRESET hidden)
+    kavro_apply_sanitizers(${name})
+endfunction()

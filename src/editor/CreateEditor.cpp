@@ -1,0 +1,6 @@
+#include "processor/KavroAudioProcessor.h"
+
+juce::AudioProcessorEditor* KavroAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}

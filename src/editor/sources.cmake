@@ -1,0 +1,2 @@
+list(APPEND KAVRO_UI_SOURCES
+    editor/CreateEditor.cpp)

@@ -1,0 +1,127 @@
+#include "KavroAudioProcessor.h"
+
+KavroAudioProcessor::KavroAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      apvts (*this, nullptr, "KavroParams", createParameterLayout())
+{
+    bindParameterPointers();
+    outputLevelDb[0].store (-100.0f);
+    outputLevelDb[1].store (-100.0f);
+
+    for (auto* id : trackedParamIds)
+        apvts.addParameterListener (id, this);
+
+    dirtyMaskA = 0;
+    dirtyMaskB = 0;
+    activeSlotIndex = 0;
+
+    loadDefaultPreset();
+
+    rtAsync.startTimer (16);
+}
+
+KavroAudioProcessor::~KavroAudioProcessor()
+{
+    rtAsync.stop();
+    cancelPendingUpdate();
+    changeNotifyPending = false;
+
+    for (auto* id : trackedParamIds)
+        apvts.removeParameterListener (id, this);
+}
+
+void KavroAudioProcessor::bindParameterPointers()
+{
+    using namespace ParamIds;
+    const std::pair<std::atomic<float>**, const char*> pointers[] {
+        { &inGainDbParam, inGainDb },   { &outGainDbParam, outGainDb }, { &bypassOnParam, bypassOn },
+        { &clampCeilDbParam, clampCeilDb }, { &releaseMsParam, releaseMs }, { &inputHpfParam, inputHpf },
+        { &inputLpfParam, inputLpf },   { &warmParam, warm },           { &trafoParam, trafo },
+        { &tubeParam, tube },           { &claraParam, clara },         { &gritParam, grit },
+        { &fxParam, fx },               { &modeParam, mode },           { &safeLimiterModeParam, safeLimiterMode },
+        { &clampLinkModeParam, clampLinkMode },
+    };
+
+    for (const auto& [pointer, id] : pointers)
+        *pointer = apvts.getRawParameterValue (id);
+}
+
+// The preset store fills both slots from "Factory/Default" once it exists; until then
+// the processor starts from the parameter defaults.
+void KavroAudioProcessor::loadDefaultPreset()
+{
+    captureBaseline (0);
+    for (size_t i = 0; i < baselineA.size(); ++i)
+        baselineB[i].store (baselineA[i].load (std::memory_order_relaxed), std::memory_order_relaxed);
+    hasBaselineB = true;
+    dirtyMaskA = 0;
+    dirtyMaskB = 0;
+}
+
+void KavroAudioProcessor::captureBaseline (int slot)
+{
+    auto& baseline = slot > 0 ? baselineB : baselineA;
+    for (size_t i = 0; i < trackedParamIds.size(); ++i)
+        if (auto* parameter = apvts.getParameter (trackedParamIds[i]))
+            baseline[i].store (parameter->getValue(), std::memory_order_relaxed);
+    (slot > 0 ? hasBaselineB : hasBaselineA) = true;
+}
+
+bool KavroAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto& output = layouts.getMainOutputChannelSet();
+    if (output != juce::AudioChannelSet::mono() && output != juce::AudioChannelSet::stereo())
+        return false;
+    return layouts.getMainInputChannelSet() == output;
+}
+
+juce::AudioProcessorParameter* KavroAudioProcessor::getBypassParameter() const
+{
+    return apvts.getParameter (ParamIds::bypassOn);
+}
+
+void KavroAudioProcessor::prepareToPlay (double, int)
+{
+    setLatencySamples (0);
+}
+
+void KavroAudioProcessor::releaseResources()
+{
+    rtAsync.clearPending();
+    changeNotifyPending = false;
+    cancelPendingUpdate();
+}
+
+void KavroAudioProcessor::reset()
+{
+}
+
+void KavroAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+    for (auto ch = getTotalNumInputChannels(); ch < buffer.getNumChannels(); ++ch)
+        buffer.clear (ch, 0, buffer.getNumSamples());
+}
+
+void KavroAudioProcessor::parameterChanged (const juce::String&, float)
+{
+}
+
+void KavroAudioProcessor::handleAsyncUpdate()
+{
+    const juce::ScopedLock sl (stateLock);
+    if (changeNotifyPending.exchange (false))
+        sendChangeMessage();
+}
+
+void KavroAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    if (auto xml = apvts.copyState().createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void KavroAudioProcessor::setStateInformation (const void*, int)
+{
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "MessageThreadPoller.h"
+#include "ParameterIds.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <array>
+#include <atomic>
+
+class KavroAudioProcessor : public juce::AudioProcessor,
+                            public juce::ChangeBroadcaster,
+                            public juce::AudioProcessorValueTreeState::Listener,
+                            public juce::AsyncUpdater
+{
+public:
+    KavroAudioProcessor();
+    ~KavroAudioProcessor() override;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    const juce::String getName() const override { return "Kavro"; }
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+    void reset() override;
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    // The host's own bypass switch is bypassOn, so wrappers add no seventeenth parameter.
+    juce::AudioProcessorParameter* getBypassParameter() const override;
+    void parameterChanged (const juce::String& parameterID, float newValue) override;
+    void handleAsyncUpdate() override;
+
+    juce::AudioProcessorValueTreeState apvts;
+
+    std::atomic<float>* inGainDbParam = nullptr;
+    std::atomic<float>* outGainDbParam = nullptr;
+    std::atomic<float>* bypassOnParam = nullptr;
+    std::atomic<float>* clampCeilDbParam = nullptr;
+    std::atomic<float>* releaseMsParam = nullptr;
+    std::atomic<float>* inputHpfParam = nullptr;
+    std::atomic<float>* inputLpfParam = nullptr;
+    std::atomic<float>* warmParam = nullptr;
+    std::atomic<float>* trafoParam = nullptr;
+    std::atomic<float>* tubeParam = nullptr;
+    std::atomic<float>* claraParam = nullptr;
+    std::atomic<float>* gritParam = nullptr;
+    std::atomic<float>* fxParam = nullptr;
+    std::atomic<float>* modeParam = nullptr;
+    std::atomic<float>* safeLimiterModeParam = nullptr;
+    std::atomic<float>* clampLinkModeParam = nullptr;
+
+    // ---- audio path ----
+    std::atomic<bool> stateJustApplied { false };
+    std::atomic<float> outputLevelDb[2] { -100.0f, -100.0f };
+    // ---- end of audio path ----
+
+    std::atomic<bool> changeNotifyPending { false };
+    std::atomic<bool> dirtyRecomputePending { false };
+    std::atomic<int> stateChangeCounter { 0 };
+
+    Qorvane::rt::MessageThreadPoller rtAsync { [this] { handleAsyncUpdate(); } };
+
+    juce::String presetAPath { "Factory/Default" };
+    juce::String presetBPath { "Factory/Default" };
+    std::array<std::atomic<float>, numTrackedParams> baselineA {};
+    std::array<std::atomic<float>, numTrackedParams> baselineB {};
+    std::atomic<bool> hasBaselineA { false };
+    std::atomic<bool> hasBaselineB { false };
+    std::atomic<uint32_t> dirtyMaskA { 0 };
+    std::atomic<uint32_t> dirtyMaskB { 0 };
+    std::atomic<uint32_t> suppressDirtyUntilMs { 0 };
+    juce::MemoryBlock slotBlobA;
+    juce::MemoryBlock slotBlobB;
+    juce::CriticalSection stateLock;
+    juce::SpinLock slotBlobLock;
+    std::atomic<bool> isStateA { true };
+    bool slotsInitialised = false;
+    std::atomic<int> uiShortcutsEnabled { 1 };
+    std::atomic<int> activeSlotIndex { 0 };
+
+    // Starting point of a slot: each tracked parameter's normalised value.
+    void captureBaseline (int slot);
+
+private:
+    void bindParameterPointers();
+    void loadDefaultPreset();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KavroAudioProcessor)
+};

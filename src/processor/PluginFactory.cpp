@@ -1,0 +1,6 @@
+#include "KavroAudioProcessor.h"
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new KavroAudioProcessor();
+}

@@ -1,0 +1,187 @@
+// The built VST3 and LV2 bundles, loaded through JUCE's own hosting code as a host loads them.
+#include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace
+{
+struct ExpectedParameter
+{
+    const char* name;
+    const char* defaultText;
+};
+
+const ExpectedParameter expectedParameters[] {
+    { "Input", "0.00 dB" },  { "Output", "0.00 dB" },     { "Bypass", "Off" },
+    { "Clamp", "0.00 dB" },  { "Release", "150 ms" },     { "HPF", "Off" },
+    { "LPF", "Off" },        { "Limiter Mode", "Safe" },  { "Channel Mode (ignored in mono)", "Stereo" },
+    { "Warm", "Off" },       { "Clara", "Off" },          { "Mode", "Modern" },
+    { "Trafo", "Off" },      { "Tube", "Off" },           { "Grit", "Off" },
+    { "FX", "Off" },
+};
+
+struct FormatCase
+{
+    const char* label;
+    bool canChangeLayout; // JUCE's LV2 wrapper publishes one fixed port set: the stereo default
+    std::function<std::unique_ptr<juce::AudioPluginFormat>()> makeFormat;
+    std::function<juce::String (juce::AudioPluginFormat&)> locate;
+};
+
+std::ostream& operator<< (std::ostream& os, const FormatCase& c) { return os << c.label; }
+
+FormatCase vst3Case()
+{
+    return { "VST3", true,
+             [] { return std::make_unique<juce::VST3PluginFormat>(); },
+             [] (juce::AudioPluginFormat&) { return juce::String (KAVRO_VST3_BUNDLE); } };
+}
+
+FormatCase lv2Case()
+{
+    return { "LV2", false,
+             [] { return std::make_unique<juce::LV2PluginFormat>(); },
+             [] (juce::AudioPluginFormat& format) {
+                 format.searchPathsForPlugins (juce::FileSearchPath (KAVRO_LV2_FOLDER), true, false);
+                 return juce::String (KAVRO_LV2_URI);
+             } };
+}
+
+class HostedPlugin : public ::testing::TestWithParam<FormatCase>
+{
+protected:
+    void SetUp() override
+    {
+        format = GetParam().makeFormat();
+        const auto identifier = GetParam().locate (*format);
+        juce::OwnedArray<juce::PluginDescription> found;
+        format->findAllTypesForFile (found, identifier);
+        ASSERT_EQ (found.size(), 1) << identifier;
+        description = *found[0];
+
+        juce::String error;
+        instance = format->createInstanceFromDescription (description, 48000.0, 512, error);
+        ASSERT_NE (instance, nullptr) << error;
+    }
+
+    void TearDown() override
+    {
+        instance.reset();
+        format.reset();
+    }
+
+    // Runs a stereo or mono sine through the plug-in and returns the largest difference.
+    float passThroughError (int channels)
+    {
+        instance->prepareToPlay (48000.0, 512);
+        juce::AudioBuffer<float> buffer (channels, 512);
+        juce::MidiBuffer midi;
+        float worst = 0.0f;
+        for (int block = 0; block < 40; ++block)
+        {
+            for (int ch = 0; ch < channels; ++ch)
+                for (int i = 0; i < 512; ++i)
+                    buffer.setSample (ch, i, input (ch, block * 512 + i));
+            instance->processBlock (buffer, midi);
+            for (int ch = 0; ch < channels; ++ch)
+                for (int i = 0; i < 512; ++i)
+                    worst = std::max (worst, std::abs (buffer.getSample (ch, i) - input (ch, block * 512 + i)));
+        }
+        instance->releaseResources();
+        return worst;
+    }
+
+    static float input (int channel, int n)
+    {
+        return 0.5f * std::sin (2.0f * juce::MathConstants<float>::pi * (440.0f + 110.0f * (float) channel) * (float) n / 48000.0f);
+    }
+
+    std::unique_ptr<juce::AudioPluginFormat> format;
+    juce::PluginDescription description;
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+};
+} // namespace
+
+TEST_P (HostedPlugin, DescribesItselfAsKavroByQorvane)
+{
+    EXPECT_EQ (description.name, "Kavro");
+    EXPECT_EQ (description.manufacturerName, "Qorvane");
+    if (GetParam().canChangeLayout)
+    {
+        EXPECT_EQ (description.version, "1.5.4");
+    }
+    EXPECT_FALSE (description.isInstrument);
+}
+
+TEST_P (HostedPlugin, ShowsTheSixteenParametersWithNamesDefaultsAndTexts)
+{
+    // VST3 keeps the plug-in's order. LV2 lists parameters by their own order and adds the
+    // standard "enabled" port, which JUCE's wrapper maps onto bypassOn and names "Bypass".
+    const auto& parameters = instance->getParameters();
+    const int lv2EnabledPort = GetParam().canChangeLayout ? 0 : 1;
+    ASSERT_EQ (parameters.size(), (int) std::size (expectedParameters) + lv2EnabledPort);
+
+    std::map<juce::String, int> seen;
+    for (int i = 0; i < parameters.size(); ++i)
+    {
+        auto* p = parameters[i];
+        const auto name = p->getName (100);
+        ++seen[name];
+        const auto* expected = std::find_if (std::begin (expectedParameters), std::end (expectedParameters),
+                                             [&] (const auto& e) { return name == e.name; });
+        ASSERT_NE (expected, std::end (expectedParameters)) << name;
+        // LV2 has no text conversion: JUCE's LV2 host prints the port values itself.
+        if (! GetParam().canChangeLayout)
+            continue;
+        EXPECT_EQ (name, expectedParameters[i].name);
+        EXPECT_EQ (p->getText (p->getDefaultValue(), 100), expected->defaultText) << name;
+        EXPECT_EQ (p->getCurrentValueAsText(), expected->defaultText) << name;
+    }
+    for (const auto& e : expectedParameters)
+        EXPECT_EQ (seen[e.name], juce::String (e.name) == "Bypass" ? 1 + lv2EnabledPort : 1) << e.name;
+}
+
+TEST_P (HostedPlugin, AcceptsStereoAndMonoAndRefusesMismatchedLayouts)
+{
+    using Set = juce::AudioChannelSet;
+    auto layoutOf = [] (Set in, Set out) {
+        juce::AudioProcessor::BusesLayout l;
+        l.inputBuses.add (in);
+        l.outputBuses.add (out);
+        return l;
+    };
+    EXPECT_TRUE (instance->checkBusesLayoutSupported (layoutOf (Set::stereo(), Set::stereo())));
+    EXPECT_EQ (instance->getTotalNumInputChannels(), 2);
+    EXPECT_EQ (instance->getTotalNumOutputChannels(), 2);
+    EXPECT_FALSE (instance->checkBusesLayoutSupported (layoutOf (Set::stereo(), Set::mono())));
+    if (! GetParam().canChangeLayout)
+        return;
+    EXPECT_TRUE (instance->setBusesLayout (layoutOf (Set::mono(), Set::mono())));
+    EXPECT_EQ (instance->getTotalNumOutputChannels(), 1);
+    EXPECT_TRUE (instance->setBusesLayout (layoutOf (Set::stereo(), Set::stereo())));
+    EXPECT_EQ (instance->getTotalNumOutputChannels(), 2);
+}
+
+TEST_P (HostedPlugin, ReportsNoLatencyAndPassesStereoAndMonoThroughUnchanged)
+{
+    instance->prepareToPlay (48000.0, 512);
+    EXPECT_EQ (instance->getLatencySamples(), 0);
+    instance->releaseResources();
+
+    EXPECT_LT (passThroughError (2), 1.0e-6f);
+    if (! GetParam().canChangeLayout)
+        return;
+
+    using Set = juce::AudioChannelSet;
+    juce::AudioProcessor::BusesLayout mono;
+    mono.inputBuses.add (Set::mono());
+    mono.outputBuses.add (Set::mono());
+    ASSERT_TRUE (instance->setBusesLayout (mono));
+    EXPECT_LT (passThroughError (1), 1.0e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P (Bundles, HostedPlugin, ::testing::Values (vst3Case(), lv2Case()),
+                          [] (const ::testing::TestParamInfo<FormatCase>& param) { return std::string (param.param.label); });

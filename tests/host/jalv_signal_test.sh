@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Loads Kavro's LV2 bundle in jalv on a dummy JACK backend (no sound card) and checks that a
+# sine passes through it unchanged at the default settings.
+# Usage: jalv_signal_test.sh <signal checker> <LV2 folder> <plug-in URI>
+set -euo pipefail
+checker=$1 lv2_folder=$2 uri=$3
+
+work=$(mktemp -d)
+export HOME="$work/home" LV2_PATH="$lv2_folder" JACK_DEFAULT_SERVER="kavro-test-$$" JACK_NO_AUDIO_RESERVATION=1
+mkdir -p "$HOME"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+jackd --no-realtime -d dummy -r 48000 -p 512 >"$work/jackd.log" 2>&1 &
+pids+=($!)
+
+# jalv's console front end reads commands from stdin: keep it open and quiet.
+mkfifo "$work/stdin"
+sleep 600 >"$work/stdin" &
+pids+=($!)
+jalv -n kavro_jalv "$uri" <"$work/stdin" >"$work/jalv.log" 2>&1 &
+pids+=($!)
+
+if ! "$checker" kavro_jalv 2; then
+  echo "--- jackd"; cat "$work/jackd.log"
+  echo "--- jalv"; cat "$work/jalv.log"
+  exit 1
+fi

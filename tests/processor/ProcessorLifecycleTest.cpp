@@ -1,0 +1,108 @@
+#include "processor/KavroAudioProcessor.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace
+{
+using Set = juce::AudioChannelSet;
+
+juce::AudioProcessor::BusesLayout layout (Set in, Set out)
+{
+    juce::AudioProcessor::BusesLayout l;
+    l.inputBuses.add (in);
+    l.outputBuses.add (out);
+    return l;
+}
+} // namespace
+
+TEST (ProcessorLifecycle, FixedAnswersToTheHost)
+{
+    KavroAudioProcessor p;
+    EXPECT_EQ (p.getName(), "Kavro");
+    EXPECT_EQ (p.getTailLengthSeconds(), 0.0);
+    EXPECT_FALSE (p.acceptsMidi());
+    EXPECT_FALSE (p.producesMidi());
+    EXPECT_FALSE (p.isMidiEffect());
+    EXPECT_TRUE (p.hasEditor());
+    EXPECT_EQ (p.getNumPrograms(), 1);
+    EXPECT_EQ (p.getCurrentProgram(), 0);
+    EXPECT_EQ (p.getProgramName (0), "");
+    EXPECT_EQ (p.getBus (true, 0)->getName(), "Input");
+    EXPECT_EQ (p.getBus (false, 0)->getName(), "Output");
+    EXPECT_EQ (p.getTotalNumInputChannels(), 2);
+    EXPECT_EQ (p.getTotalNumOutputChannels(), 2);
+    p.prepareToPlay (48000.0, 512);
+    EXPECT_EQ (p.getLatencySamples(), 0);
+}
+
+TEST (ProcessorLifecycle, AcceptsMonoAndStereoOnlyWithMatchingInput)
+{
+    KavroAudioProcessor p;
+    struct Row { Set in, out; bool accepted; };
+    const Row rows[] {
+        { Set::mono(), Set::mono(), true },
+        { Set::stereo(), Set::stereo(), true },
+        { Set::mono(), Set::stereo(), false },
+        { Set::stereo(), Set::mono(), false },
+        { Set::disabled(), Set::disabled(), false },
+        { Set::stereo(), Set::disabled(), false },
+        { Set::createLCR(), Set::createLCR(), false },
+        { Set::quadraphonic(), Set::quadraphonic(), false },
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ (p.isBusesLayoutSupported (layout (r.in, r.out)), r.accepted)
+            << r.in.getDescription() << " -> " << r.out.getDescription();
+}
+
+TEST (ProcessorLifecycle, StartsWithEqualStartingPointsAtTheDefaults)
+{
+    KavroAudioProcessor p;
+    EXPECT_TRUE (p.hasBaselineA.load());
+    EXPECT_TRUE (p.hasBaselineB.load());
+    EXPECT_EQ (p.dirtyMaskA.load(), 0u);
+    EXPECT_EQ (p.dirtyMaskB.load(), 0u);
+    EXPECT_TRUE (p.isStateA.load());
+    EXPECT_EQ (p.activeSlotIndex.load(), 0);
+    EXPECT_EQ (p.presetAPath, "Factory/Default");
+    EXPECT_EQ (p.presetBPath, "Factory/Default");
+    EXPECT_TRUE (p.rtAsync.isTimerRunning());
+    for (size_t i = 0; i < trackedParamIds.size(); ++i)
+    {
+        auto* param = p.apvts.getParameter (trackedParamIds[i]);
+        EXPECT_FLOAT_EQ (p.baselineA[i].load(), param->getDefaultValue()) << trackedParamIds[i];
+        EXPECT_FLOAT_EQ (p.baselineB[i].load(), p.baselineA[i].load());
+    }
+    EXPECT_EQ (p.outputLevelDb[0].load(), -100.0f);
+    EXPECT_EQ (p.outputLevelDb[1].load(), -100.0f);
+}
+
+TEST (ProcessorLifecycle, RawParameterPointersFollowTheParameters)
+{
+    KavroAudioProcessor p;
+    p.apvts.getParameter ("outGainDb")->setValueNotifyingHost (p.apvts.getParameter ("outGainDb")->convertTo0to1 (6.0f));
+    p.apvts.getParameter ("mode")->setValueNotifyingHost (1.0f);
+    EXPECT_FLOAT_EQ (p.outGainDbParam->load(), 6.0f);
+    EXPECT_FLOAT_EQ (p.modeParam->load(), 1.0f);
+    EXPECT_FLOAT_EQ (p.releaseMsParam->load(), 150.0f);
+    EXPECT_FLOAT_EQ (p.inputLpfParam->load(), 20001.0f);
+    EXPECT_FLOAT_EQ (p.safeLimiterModeParam->load(), 1.0f);
+}
+
+TEST (ProcessorLifecycle, DestroyedOnAnotherThreadWhileItsPollerIsBusy)
+{
+    // Hosts may destroy the plug-in off the message thread; no callback may follow.
+    for (int round = 0; round < 20; ++round)
+    {
+        auto processor = std::make_unique<KavroAudioProcessor>();
+        processor->changeNotifyPending = true;
+        processor->rtAsync.request();
+        std::atomic<bool> destroyed { false };
+        std::thread destroyer ([&] { processor.reset(); destroyed = true; });
+        while (! destroyed)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        destroyer.join();
+    }
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (40);
+    SUCCEED();
+}
