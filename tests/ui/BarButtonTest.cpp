@@ -222,3 +222,89 @@ TEST_F (BarButtonPaint, HoverBlendsTheMenuAndCustomFaces)
     EXPECT_EQ (pixelAt (snapshot (button), 60, 20), Palette::accentHover);
 }
 } // namespace
+
+//==============================================================================
+// Text
+
+class BarButtonText : public ::testing::Test
+{
+protected:
+    BarButtonText()
+    {
+        button.setSize (160, 40);
+    }
+
+    // Pixels drawn exactly in the colour: the insides of the thick strokes.
+    int textPixels (juce::Colour colour) { return countPixels (snapshot (button), colour); }
+
+    BarButton button { "HHHH", juce::Font (30.0f, juce::Font::bold) };
+};
+
+TEST_F (BarButtonText, ColourOfEachLookAndState)
+{
+    struct Case { const char* name; std::function<void (BarButton&)> set; juce::Colour text; };
+    const juce::Colour green { 0xff00ff00u };
+    const Case cases[] = {
+        { "plain", [] (BarButton&) {}, juce::Colours::white },
+        { "accent", [] (BarButton& b) { b.accentStyle = true; }, juce::Colours::white },
+        { "accent, disabled", [] (BarButton& b) { b.accentStyle = true; b.setEnabled (false); }, Palette::textDim },
+        { "accent, custom, disabled", [green] (BarButton& b) { b.accentStyle = b.useCustomColours = true; b.customText = green; b.setEnabled (false); }, green },
+        { "accent, disabled, light forced", [] (BarButton& b) { b.accentStyle = true; b.setEnabled (false); b.forceLightText = true; }, juce::Colours::white },
+        { "menu, off", [] (BarButton& b) { b.menuStyle = true; }, Palette::nearBlack },
+        { "menu, toggled on", [] (BarButton& b) { b.menuStyle = true; b.setToggleState (true, juce::dontSendNotification); }, Palette::cream },
+        { "menu, selected", [] (BarButton& b) { b.menuStyle = b.selected = true; }, Palette::cream },
+        { "menu, light forced", [] (BarButton& b) { b.menuStyle = b.forceLightText = true; }, Palette::cream },
+        { "menu, disabled and on", [] (BarButton& b) { b.menuStyle = true; b.setToggleState (true, juce::dontSendNotification); b.setEnabled (false); }, Palette::nearBlack },
+    };
+
+    for (const auto& c : cases)
+    {
+        BarButton b ("HHHH", button.font);
+        b.setSize (160, 40);
+        c.set (b);
+        EXPECT_GT (countPixels (snapshot (b), c.text), 20) << c.name;
+    }
+}
+
+TEST_F (BarButtonText, DisabledByAnAncestorCountsAsDisabled)
+{
+    juce::Component parent;
+    parent.addAndMakeVisible (button);
+    button.accentStyle = true;
+    parent.setEnabled (false);
+    EXPECT_GT (textPixels (Palette::textDim), 20);
+    EXPECT_EQ (textPixels (juce::Colours::white), 0);
+}
+
+TEST_F (BarButtonText, LongPresetNameGetsAtLeastEightPixelMargins)
+{
+    const juce::String name ("A preset name far too long for this button");
+
+    for (auto inset : { 0, 8, 11 })
+    {
+        BarButton display (name, button.font), reference (name, button.font);
+        display.setSize (160, 40);
+        reference.setSize (160, 40);
+        display.textInset = inset;
+        display.textJustification = juce::Justification::centredLeft;
+        display.getProperties().set ("isPresetDisplay", true);
+        reference.textInset = juce::jmax (inset, 8);
+
+        const auto image = snapshot (display);
+        keepSnapshot (image, "bar-button-long-preset-name-" + juce::String (inset));
+        EXPECT_TRUE (samePixels (image, snapshot (reference))) << "inset " << inset;
+    }
+}
+
+TEST_F (BarButtonText, ShortPresetNameStaysCentred)
+{
+    button.setButtonText ("Warm Hug");
+    button.textJustification = juce::Justification::centredLeft;
+    button.textInset = 3;
+    BarButton centred ("Warm Hug", button.font);
+    centred.setSize (160, 40);
+    centred.textInset = 3;
+
+    button.getProperties().set ("isPresetDisplay", true);
+    EXPECT_TRUE (samePixels (snapshot (button), snapshot (centred)));
+}

@@ -38,6 +38,18 @@ juce::Colour pixelAt (const juce::Image& image, int x, int y)
     return image.getPixelAt (x, y);
 }
 
+int countPixels (const juce::Image& image, juce::Colour colour, juce::Rectangle<int> area)
+{
+    area = area.isEmpty() ? image.getBounds() : area.getIntersection (image.getBounds());
+    int count = 0;
+
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            count += image.getPixelAt (x, y) == colour ? 1 : 0;
+
+    return count;
+}
+
 bool samePixels (const juce::Image& a, const juce::Image& b)
 {
     if (a.getBounds() != b.getBounds())

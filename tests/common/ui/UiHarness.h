@@ -27,6 +27,9 @@ void keepSnapshot (const juce::Image& image, const juce::String& name);
 // A pixel as stored, not premultiplied.
 juce::Colour pixelAt (const juce::Image& image, int x, int y);
 
+// How many pixels of the area (the whole image by default) have exactly this colour.
+int countPixels (const juce::Image& image, juce::Colour colour, juce::Rectangle<int> area = {});
+
 // True when every pixel of the two images is equal (same size required).
 bool samePixels (const juce::Image& a, const juce::Image& b);
 
