@@ -21,7 +21,7 @@ public:
     void addClient (Client* client);
     void removeClient (Client* client);
 
-    bool isRegistered (const Client* client) const { return clients.contains (const_cast<Client*> (client)); }
+    bool isRegistered (Client* client) const { return clients.contains (client); }
     int getNumClients() const { return clients.size(); }
     bool isTicking() const { return isTimerRunning(); }
 
