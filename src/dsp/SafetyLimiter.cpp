@@ -32,9 +32,11 @@ void SafetyLimiter::startChunk (const float* limiterOn, int numSamples) noexcept
         resetGains();
 }
 
+// The fade is written so that it is exact at both ends: with the limiter fully on the output is
+// the limited sample itself, not v plus a difference rounded at the level of a hot v.
 float SafetyLimiter::finish (int channel, float v, float limited, float on) noexcept
 {
-    const auto out = v + (limited - v) * on;
+    const auto out = limited * on + v * (1.0f - on);
     lowest[channel] = std::min (lowest[channel], gainRatio (out, v));
     return out;
 }

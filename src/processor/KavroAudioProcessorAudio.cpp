@@ -11,6 +11,7 @@ void KavroAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedS
 void KavroAudioProcessor::prepareCoreDsp (double sampleRate, int maximumBlockSize, int numChannels)
 {
     setLatencySamples (0);
+    stateJustApplied = false;
     audioEngine.prepare (sampleRate, maximumBlockSize, numChannels, readEngineParameters());
 }
 
