@@ -28,19 +28,20 @@ void runProcessBlock (benchmark::State& state, bool automate)
 
     for (auto _ : state)
     {
-        state.PauseTiming();
+        // A fresh block of input is part of the timed work: a copy, far cheaper than the chain.
         for (int c = 0; c < 2; ++c)
             buffer.copyFrom (c, 0, noise.data() + (block % 3) * blockSize + c, blockSize);
         if (automate)
         {
             // Gains, ceiling, release and filter settings glide; switches flip now and then.
+            state.PauseTiming();
             for (auto* id : { "inGainDb", "outGainDb", "clampCeilDb", "releaseMs", "inputHpf", "inputLpf" })
                 processor.apvts.getParameter (id)->setValueNotifyingHost (unit (random));
             if (block % 16 == 0)
                 parameters[block / 16 % parameters.size()]->setValueNotifyingHost (unit (random));
+            state.ResumeTiming();
         }
         ++block;
-        state.ResumeTiming();
 
         processor.processBlock (buffer, midi);
         benchmark::ClobberMemory();

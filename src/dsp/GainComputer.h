@@ -16,7 +16,8 @@ inline void stepGain (float& gain, float level, float ceiling, float release) no
 // How far a stage lowered a sample, for the gain-reduction meter: |out / in| in [0.000001, 1].
 inline float gainRatio (float out, float in) noexcept
 {
-    if (std::abs (in) <= 1.0e-20f)
+    const auto magnitude = std::abs (in);
+    if (magnitude <= 1.0e-20f || std::abs (out) >= magnitude)  // also spares the division at unity
         return 1.0f;
     return std::clamp (std::abs (out / in), 0.000001f, 1.0f);
 }

@@ -9,10 +9,13 @@ using namespace kavro::test;
 TEST (BypassAndRobustness, BypassedOutputIsTheInputAndTheMetersShowIt)
 {
     EngineHarness h;
-    h.params.outGainDb = -12.0f;
+    h.params.inGainDb = 12.0f;
+    h.params.outGainDb = 6.0f;
     h.params.inputHpf = 300.0f;
     h.prepare();
     h.render (noise (2, 4096, 0.5f));
+    ASSERT_LT (h.engine.clamp.clampGainLinked, 1.0f);
+    ASSERT_LT (h.meters.gainReductionDb[0], -1.0f);
 
     h.params.bypassOn = true;
     h.render (noise (2, 1024, 0.5f, 2));   // the 20 ms crossfade
@@ -22,6 +25,11 @@ TEST (BypassAndRobustness, BypassedOutputIsTheInputAndTheMetersShowIt)
     EXPECT_NEAR (h.meters.outputLevelDb[0], 20.0f * std::log10 (peak (input[0], 3584)), 1.0e-4f);
     EXPECT_EQ (h.meters.gainReductionDb[0], 0.0f);
     EXPECT_EQ (h.meters.gainReductionDb[1], 0.0f);
+
+    // The return from bypass starts the clamp and the limiter from unity gain.
+    for (auto gain : { h.engine.clamp.clampGainLinked, h.engine.clamp.clampGainL, h.engine.clamp.clampGainR,
+                       h.engine.limiter.limiterGainLinked, h.engine.limiter.limiterGainL, h.engine.limiter.limiterGainR })
+        EXPECT_EQ (gain, 1.0f);
 }
 
 // While bypassed, each input filter takes what it takes on the processing path, so the return

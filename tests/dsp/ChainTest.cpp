@@ -265,3 +265,23 @@ TEST (Chain, CutoffNeverReachesHalfTheSampleRate)
     EXPECT_FLOAT_EQ (h.engine.inputFilters.inputLowPass[0].getCutoffFrequency(), 7840.0f);
     EXPECT_FLOAT_EQ (h.engine.ramps.lpfOnSmoother.getCurrentValue(), 1.0f);
 }
+
+// A block longer than the chunk size runs as several chunks; the ramps continue across them,
+// so the output is the same as in small blocks.
+TEST (Chain, LongBlocksRunInChunksThatContinueTheRamps)
+{
+    const auto input = noise (2, 100000, 0.9f, 11);
+    Signal outputs[3];
+    int run = 0;
+    for (int blockSize : { 100000, 1000, 37 })
+    {
+        EngineHarness h;
+        h.params.inputHpf = 40.0f;
+        h.prepare();
+        h.params.inGainDb = 6.0f;
+        h.params.clampCeilDb = -3.0f;
+        outputs[run++] = h.render (input, blockSize);
+    }
+    EXPECT_EQ (outputs[0], outputs[1]);
+    EXPECT_EQ (outputs[0], outputs[2]);
+}
