@@ -285,3 +285,21 @@ TEST (Chain, LongBlocksRunInChunksThatContinueTheRamps)
     EXPECT_EQ (outputs[0], outputs[1]);
     EXPECT_EQ (outputs[0], outputs[2]);
 }
+
+// A filter switched off fades out at its last cut-off.
+TEST (Chain, SwitchingTheHighPassOffKeepsItsCutoffWhileItFades)
+{
+    EngineHarness h;
+    h.params.inputHpf = 500.0f;
+    h.prepare();
+    h.render (constant (2, 512, 0.1f));
+
+    h.params.inputHpf = 5.0f;
+    h.render (constant (2, 512, 0.1f));
+    EXPECT_EQ (h.engine.ramps.hpfFreqSmoother.getTargetValue(), 500.0f);
+    EXPECT_NEAR (h.engine.ramps.hpfOnSmoother.getCurrentValue(), 1.0f - 512.0f / 1920.0f, 1.0e-5f);
+    EXPECT_EQ (h.engine.inputFilters.inputHighPass[0].getCutoffFrequency(), 500.0f);
+
+    h.render (constant (2, 1408, 0.1f));
+    EXPECT_EQ (h.engine.ramps.hpfOnSmoother.getCurrentValue(), 0.0f);
+}
