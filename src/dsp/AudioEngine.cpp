@@ -1,7 +1,5 @@
 #include "AudioEngine.h"
 
-#include "CutoffRule.h"
-
 namespace Qorvane::dsp
 {
 namespace
@@ -51,32 +49,40 @@ void AudioEngine::prepare (double sampleRate, int blockSize, int numChannels, co
     lastLinkMode = p.clampLinkMode;
 }
 
-// Every smoother starts on its setting, without a ramp.
+// The smoothers that follow one setting each. `assign` jumps (preparation) or sets a target (block).
+template <typename Assign>
+void AudioEngine::assignSettings (const EngineParameters& p, const InputCutoffs& cutoffs, bool filtersOn, Assign&& assign) noexcept
+{
+    assign (ramps.inGainSmoother, inGainCache.get (p.inGainDb, decibelsToGain));
+    assign (ramps.outGainSmoother, outGainCache.get (p.outGainDb, decibelsToGain));
+    assign (ramps.hpfOnSmoother, onOff (filtersOn && cutoffs.highPassOn));
+    assign (ramps.lpfOnSmoother, onOff (filtersOn && cutoffs.lowPassOn));
+    assign (ramps.ceilGainSmoother, ceilGainCache.get (p.clampCeilDb, decibelsToGain));
+    assign (ramps.ceilDbSmoother, p.clampCeilDb);
+    assign (ramps.warmSmoother, onOff (p.warm));
+    assign (ramps.claraSmoother, onOff (p.clara));
+    assign (ramps.trafoSmoother, onOff (p.trafo));
+    assign (ramps.tubeSmoother, onOff (p.tube));
+    assign (ramps.gritSmoother, onOff (p.grit));
+    assign (ramps.fxSmoother, onOff (p.fx));
+    assign (ramps.modeSmoother, onOff (p.mode != 0));
+}
+
+// Every smoother starts on its setting, without a ramp; the filter weights ignore svTptOff here.
 void AudioEngine::setCurrentValues (const EngineParameters& p) noexcept
 {
     const auto cutoffs = inputCutoffs (p.inputHpf, p.inputLpf, sampleRateF);
+    const auto jump = [] (auto& smoother, float value) { smoother.setCurrentAndTargetValue (value); };
 
-    ramps.inGainSmoother.setCurrentAndTargetValue (inGainCache.get (p.inGainDb, decibelsToGain));
-    ramps.outGainSmoother.setCurrentAndTargetValue (outGainCache.get (p.outGainDb, decibelsToGain));
-    ramps.hpfFreqSmoother.setCurrentAndTargetValue (cutoffs.highPassHz);
-    ramps.lpfFreqSmoother.setCurrentAndTargetValue (cutoffs.lowPassHz);
-    ramps.hpfOnSmoother.setCurrentAndTargetValue (onOff (cutoffs.highPassOn));
-    ramps.lpfOnSmoother.setCurrentAndTargetValue (onOff (cutoffs.lowPassOn));
-    ramps.ceilGainSmoother.setCurrentAndTargetValue (ceilGainCache.get (p.clampCeilDb, decibelsToGain));
-    ramps.ceilDbSmoother.setCurrentAndTargetValue (p.clampCeilDb);
-    ramps.warmSmoother.setCurrentAndTargetValue (onOff (p.warm));
-    ramps.trafoSmoother.setCurrentAndTargetValue (onOff (p.trafo));
-    ramps.tubeSmoother.setCurrentAndTargetValue (onOff (p.tube));
-    ramps.claraSmoother.setCurrentAndTargetValue (onOff (p.clara));
-    ramps.gritSmoother.setCurrentAndTargetValue (onOff (p.grit));
-    ramps.fxSmoother.setCurrentAndTargetValue (onOff (p.fx));
-    ramps.modeSmoother.setCurrentAndTargetValue (onOff (p.mode != 0));
-    ramps.releaseCoefSmoother.setCurrentAndTargetValue (releaseCoefficient (p.releaseMs));
-    ramps.limiterOnSmoother.setCurrentAndTargetValue (onOff (p.safeLimiterMode != 0));
-    ramps.dualMonoSmoother.setCurrentAndTargetValue (onOff (p.clampLinkMode != 0));
-    ramps.limiterCoefSmoother.setCurrentAndTargetValue (limiterCoefficient (p.safeLimiterMode));
-    ramps.bypassMixSmoother.setCurrentAndTargetValue (onOff (! p.bypassOn));
-    ramps.stateFadeSmoother.setCurrentAndTargetValue (1.0f);
+    assignSettings (p, cutoffs, true, jump);
+    jump (ramps.hpfFreqSmoother, cutoffs.highPassHz);
+    jump (ramps.lpfFreqSmoother, cutoffs.lowPassHz);
+    jump (ramps.releaseCoefSmoother, releaseCoefficient (p.releaseMs));
+    jump (ramps.limiterOnSmoother, onOff (p.safeLimiterMode != 0));
+    jump (ramps.dualMonoSmoother, onOff (p.clampLinkMode != 0));
+    jump (ramps.limiterCoefSmoother, limiterCoefficient (p.safeLimiterMode));
+    jump (ramps.bypassMixSmoother, onOff (! p.bypassOn));
+    jump (ramps.stateFadeSmoother, 1.0f);
 }
 
 void AudioEngine::reset() noexcept
@@ -219,24 +225,12 @@ float AudioEngine::releaseCoefficient (float releaseMs) noexcept
 void AudioEngine::setTargets (const EngineParameters& p) noexcept
 {
     const auto cutoffs = inputCutoffs (p.inputHpf, p.inputLpf, sampleRateF);
+    assignSettings (p, cutoffs, filtersEnabled, [] (auto& smoother, float value) { smoother.setTargetValue (value); });
 
-    ramps.inGainSmoother.setTargetValue (inGainCache.get (p.inGainDb, decibelsToGain));
-    ramps.outGainSmoother.setTargetValue (outGainCache.get (p.outGainDb, decibelsToGain));
     if (cutoffs.highPassOn)
         ramps.hpfFreqSmoother.setTargetValue (cutoffs.highPassHz);
     if (cutoffs.lowPassOn)
         ramps.lpfFreqSmoother.setTargetValue (cutoffs.lowPassHz);
-    ramps.hpfOnSmoother.setTargetValue (onOff (filtersEnabled && cutoffs.highPassOn));
-    ramps.lpfOnSmoother.setTargetValue (onOff (filtersEnabled && cutoffs.lowPassOn));
-    ramps.ceilGainSmoother.setTargetValue (ceilGainCache.get (p.clampCeilDb, decibelsToGain));
-    ramps.ceilDbSmoother.setTargetValue (p.clampCeilDb);
-    ramps.warmSmoother.setTargetValue (onOff (p.warm));
-    ramps.claraSmoother.setTargetValue (onOff (p.clara));
-    ramps.trafoSmoother.setTargetValue (onOff (p.trafo));
-    ramps.tubeSmoother.setTargetValue (onOff (p.tube));
-    ramps.gritSmoother.setTargetValue (onOff (p.grit));
-    ramps.fxSmoother.setTargetValue (onOff (p.fx));
-    ramps.modeSmoother.setTargetValue (onOff (p.mode != 0));
 }
 
 InputFilterSection::Ramps AudioEngine::inputFilterRamps() const noexcept

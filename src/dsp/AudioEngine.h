@@ -2,6 +2,7 @@
 
 #include "CharacterChain.h"
 #include "Clamp.h"
+#include "CutoffRule.h"
 #include "EngineParameters.h"
 #include "InputFilterSection.h"
 #include "ParameterRamps.h"
@@ -48,6 +49,8 @@ public:
     SafetyLimiter limiter;
 
 private:
+    template <typename Assign>
+    void assignSettings (const EngineParameters&, const InputCutoffs&, bool filtersOn, Assign&&) noexcept;
     void setCurrentValues (const EngineParameters&) noexcept;
     bool setUpBypass (bool bypassOn, int numSamples) noexcept;
     void changeLinkMode (int linkMode, int numChannels) noexcept;
