@@ -8,7 +8,9 @@ namespace Qorvane::dsp
 // The six character stages in their fixed places in the per-sample chain: warm, clara, trafo,
 // tube and grit after the input filters, fx after the clamp. Each per-sample step works in place
 // on one frame (numChannels samples) at index i of the chunk; the block and chunk steps run
-// before the samples. A stage that has not been built yet passes its samples through.
+// before the samples. The stages read their ramps (mix, modeMix, the shaping ceiling through
+// ceilShapeGainAt) by sample index from the ParameterRamps handed to startChunk, which stay
+// valid for the whole chunk. A stage that has not been built yet passes its samples through.
 class CharacterChain
 {
 public:
