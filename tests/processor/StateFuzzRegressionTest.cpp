@@ -11,6 +11,7 @@ TEST (StateFuzzRegressions, FoundInputsPassTheChecks)
     const juce::File folder (KAVRO_FUZZ_REGRESSIONS_DIR);
     auto inputs = folder.findChildFiles (juce::File::findFiles, false, "*.bin");
     inputs.sort();
+    ASSERT_FALSE (inputs.isEmpty());
     for (const auto& input : inputs)
     {
         juce::MemoryBlock data;

@@ -136,6 +136,15 @@ TEST_F (StateSlots, ListenerLeavesMasksAloneInsideTheWindowsButTheRecomputeDoesN
     EXPECT_EQ (p.dirtyMaskB.load(), bit (1));
     EXPECT_FALSE (p.dirtyRecomputePending.load());
 
+    // The same after a host-state restore.
+    const auto saved = saveState (p);
+    endSuppression (p);
+    restoreState (p, saved);
+    setReal (p, "outGainDb", 2.0f);
+    EXPECT_EQ (p.dirtyMaskB.load(), bit (1));
+    p.handleAsyncUpdate();
+    EXPECT_EQ (p.dirtyMaskB.load(), bit (1) | bit (2));
+
     // A switch to an empty slot applies nothing and keeps only its own 80 ms window.
     KavroAudioProcessor fresh;
     endSuppression (fresh);
