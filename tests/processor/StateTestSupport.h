@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <utility>
 
-// Small helpers shared by the state tests: real-unit parameter access, saving and restoring, and
+// Small utilities shared by the state tests: real-unit parameter access, saving and restoring, and
 // building states from XML text.
 namespace kavro::test
 {
