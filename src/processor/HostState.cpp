@@ -80,6 +80,21 @@ bool decodeStartingPoint (const juce::String& text, StartingPoint& values)
     return true;
 }
 
+// The low 15 bits of an integer attribute, read as getIntAttribute reads it but without its signed
+// overflow on texts such as "-2147483648".
+juce::uint32 maskAttribute (const juce::XmlElement& root, const char* name)
+{
+    auto p = root.getStringAttribute (name).getCharPointer().findEndOfWhitespace();
+    const auto negative = *p == '-';
+    if (negative)
+        ++p;
+
+    juce::uint32 value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        value = value * 10 + (juce::uint32) (*p - '0');
+    return (negative ? 0u - value : value) & maskBits;
+}
+
 // The starting point a slot takes from its own parameter values.
 StartingPoint startingPointOfTree (const juce::ValueTree& tree, const juce::AudioProcessorValueTreeState& apvts)
 {
@@ -137,7 +152,7 @@ void readSlotRecord (const juce::XmlElement& root, bool currentForm, int slot,
         {
             record.hasBaseline = root.hasAttribute (names.dirtyMask);
             if (record.hasBaseline)
-                record.mask = (juce::uint32) root.getIntAttribute (names.dirtyMask) & maskBits;
+                record.mask = maskAttribute (root, names.dirtyMask);
             return;
         }
     }

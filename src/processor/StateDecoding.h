@@ -6,11 +6,12 @@
 // Readers for state that comes from outside (host projects, clipboards, preset files). JUCE's own
 // readers trust their input: fromBase64Encoding allocates whatever byte count the text claims and
 // the XML parser recurses once per nesting level. These bound both before anything is allocated
-// or parsed; real states are a few kilobytes and two levels deep.
+// or parsed; real states are a few kilobytes and two levels deep. The limits also keep JUCE's
+// attribute handling, which is quadratic in the number of attributes, well below a second.
 namespace StateDecoding
 {
-inline constexpr size_t maxXmlTextBytes = 256 * 1024;
-inline constexpr size_t maxSlotBlobBytes = 64 * 1024;
+inline constexpr size_t maxXmlTextBytes = 64 * 1024;
+inline constexpr size_t maxSlotBlobBytes = 16 * 1024;
 inline constexpr int maxXmlTags = 256;
 
 // JUCE's MemoryBlock text form ("<byte count>.<six-bit groups>"), strictly: the count must be at

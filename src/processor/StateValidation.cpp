@@ -13,13 +13,6 @@ constexpr const char* legacyOversamplingId = "Oversampling";
 
 bool isDigit (juce::juce_wchar c) noexcept { return c >= '0' && c <= '9'; }
 
-int skipDigits (const juce::String& text, int i)
-{
-    while (i < text.length() && isDigit (text[i]))
-        ++i;
-    return i;
-}
-
 bool isWellFormedParamElement (const juce::XmlElement& child)
 {
     return child.getTagName().equalsIgnoreCase (paramType.toString())
@@ -53,34 +46,61 @@ juce::ValueTree emptyTreeOfType (const juce::ValueTree& source, const juce::Iden
 bool parseStrictDouble (const juce::String& text, double& result)
 {
     const auto trimmed = text.trim();
-    int i = 0;
-    if (i < trimmed.length() && (trimmed[i] == '+' || trimmed[i] == '-'))
-        ++i;
+    auto p = trimmed.getCharPointer();
+    bool allZero = true;
+    const auto readDigits = [&p, &allZero]
+    {
+        int count = 0;
+        for (; isDigit (*p); ++p, ++count)
+            allZero = allZero && *p == '0';
+        return count;
+    };
 
-    const auto integerEnd = skipDigits (trimmed, i);
-    auto mantissaEnd = integerEnd;
-    if (mantissaEnd < trimmed.length() && trimmed[mantissaEnd] == '.')
-        mantissaEnd = skipDigits (trimmed, mantissaEnd + 1);
+    const auto negative = *p == '-';
+    if (*p == '+' || *p == '-')
+        ++p;
 
-    const auto numMantissaDigits = (integerEnd - i) + std::max (0, mantissaEnd - integerEnd - 1);
+    auto numMantissaDigits = readDigits();
+    if (*p == '.')
+    {
+        ++p;
+        numMantissaDigits += readDigits();
+    }
     if (numMantissaDigits == 0)
         return false;
 
-    auto end = mantissaEnd;
-    if (end < trimmed.length() && (trimmed[end] == 'e' || trimmed[end] == 'E'))
+    const auto mantissaIsZero = allZero;
+    bool negativeExponent = false;
+    int numExponentDigits = 0;
+    if (*p == 'e' || *p == 'E')
     {
-        auto exponentStart = end + 1;
-        if (exponentStart < trimmed.length() && (trimmed[exponentStart] == '+' || trimmed[exponentStart] == '-'))
-            ++exponentStart;
-        end = skipDigits (trimmed, exponentStart);
-        if (end == exponentStart)
+        ++p;
+        negativeExponent = *p == '-';
+        if (*p == '+' || *p == '-')
+            ++p;
+        // Leading zeros do not count: they do not make the exponent any larger.
+        for (; *p == '0'; ++p)
+            numExponentDigits = std::max (numExponentDigits, 1);
+        for (; isDigit (*p); ++p)
+            ++numExponentDigits;
+        if (numExponentDigits == 0)
             return false;
     }
 
-    if (end != trimmed.length())
+    if (! p.isEmpty())
         return false;
 
-    const auto value = trimmed.getDoubleValue();
+    // JUCE's reader gathers the exponent in an int, which a long exponent overflows; such a
+    // number is zero or beyond every double.
+    constexpr int longestReadableExponent = 6;
+    double value = 0.0;
+    if (numExponentDigits <= longestReadableExponent)
+        value = trimmed.getDoubleValue();
+    else if (negativeExponent || mantissaIsZero)
+        value = negative ? -0.0 : 0.0;
+    else
+        return false;
+
     if (! std::isfinite (value))
         return false;
 

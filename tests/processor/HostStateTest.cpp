@@ -358,6 +358,10 @@ TEST_F (HostStateRestore, EdgeCases)
           [] (KavroAudioProcessor& t) { EXPECT_EQ (baselineOf (t, 0), std::vector<float> (15, 0.0f)); } },
         { "mask with bits above bit 14", edited ([] (juce::XmlElement& s) { s.setAttribute ("dirtyMaskA", 65535); }),
           [] (KavroAudioProcessor& t) { EXPECT_EQ (t.dirtyMaskA.load(), 32767u); } },
+        { "mask of -1", edited ([] (juce::XmlElement& s) { s.setAttribute ("dirtyMaskA", "-1"); }),
+          [] (KavroAudioProcessor& t) { EXPECT_EQ (t.dirtyMaskA.load(), 32767u); } },
+        { "mask at the edge of int", edited ([] (juce::XmlElement& s) { s.setAttribute ("dirtyMaskA", "-2147483648"); }),
+          [] (KavroAudioProcessor& t) { EXPECT_EQ (t.dirtyMaskA.load(), 0u); } },
         { "shortcut switch decided by the user's file",
           edited ([] (juce::XmlElement& s) { s.setAttribute ("uiShortcutsEnabled", 0); }),
           [] (KavroAudioProcessor& t) { EXPECT_EQ (t.uiShortcutsEnabled.load(), 3); },
@@ -390,7 +394,7 @@ TEST_F (HostStateRestore, EdgeCases)
 TEST_F (HostStateRestore, RefusedStatesChangeNothing)
 {
     juce::String deep;
-    for (int i = 0; i < 60000; ++i)
+    for (int i = 0; i < 20000; ++i)
         deep << "<a>";
 
     const std::vector<std::pair<const char*, juce::MemoryBlock>> rows {

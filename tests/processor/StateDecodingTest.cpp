@@ -57,7 +57,7 @@ TEST (StateDecoding, BlockTextRoundTripsEverySize)
 TEST (StateDecoding, RefusesXmlThatIsHugeDeepOrCarriesADocumentType)
 {
     juce::String deep;
-    for (int i = 0; i < 100000; ++i)
+    for (int i = 0; i < 20000; ++i)
         deep << "<a>";
     const juce::String entities = "<!DOCTYPE r [<!ENTITY a \"&a;&a;\">]><KavroParams v=\"&a;\"/>";
 

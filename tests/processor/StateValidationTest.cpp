@@ -16,7 +16,8 @@ TEST (ParseStrictDouble, AcceptsOnlyPlainDecimalNumbers)
         { "0x10", false, 0 },         { "inf", false, 0 },        { "nan", false, 0 },
         { "1e400", false, 0 },        { "1.2.3", false, 0 },      { "--1", false, 0 },
         { "1 2", false, 0 },          { "e5", false, 0 },         { "+", false, 0 },
-        { "-.", false, 0 },           { "3dB", false, 0 },
+        { "-.", false, 0 },           { "3dB", false, 0 },        { "1e0005", true, 1e5 },
+        { "1e99999999999", false, 0 }, { "1e-99999999999", true, 0.0 }, { "0e99999999999", true, 0.0 },
     };
     for (const auto& row : rows)
     {
