@@ -124,6 +124,7 @@ private:
 
     void selectSlot (int slot);
     bool isDirtySuppressed() const noexcept;
+    void updateDirtyBit (const juce::String& parameterID) noexcept;
     std::array<float, numTrackedParams> startingPointToSave (int slot);
     static int slotIndex (int slot) noexcept { return slot > 0 ? 1 : 0; }
     juce::MemoryBlock& blobOf (int slot) { return slot > 0 ? slotBlobB : slotBlobA; }

@@ -49,33 +49,33 @@ void KavroAudioProcessor::signalStateChanged()
 // Any thread, the audio thread included: atomics only, no lock, no allocation.
 void KavroAudioProcessor::parameterChanged (const juce::String& parameterID, float)
 {
-    const auto updateMask = [&]
-    {
-        if (isDirtySuppressed())
-            return;
+    if (! isDirtySuppressed())
+        updateDirtyBit (parameterID);
 
-        const auto it = std::find_if (trackedParamIds.begin(), trackedParamIds.end(),
-                                      [&] (const char* id) { return parameterID == id; });
-        if (it == trackedParamIds.end())
-            return;
-
-        const auto slot = activeSlotIndex.load (std::memory_order_relaxed);
-        if (! hasBaselineOf (slot).load (std::memory_order_relaxed))
-            return;
-
-        const auto index = (size_t) std::distance (trackedParamIds.begin(), it);
-        const auto value = apvts.getParameter (*it)->getValue();
-        const auto unchanged = valuesEquivalent (apvts, *it, value, baselineOf (slot)[index].load (std::memory_order_relaxed));
-        const auto bit = 1u << index;
-        const auto old = updateMaskBit (dirtyMaskOf (slot), bit, ! unchanged);
-
-        if (unchanged ? old == bit : old == 0)
-            signalStateChanged();
-    };
-
-    updateMask();
     dirtyRecomputePending = true;
     rtAsync.request();
+}
+
+void KavroAudioProcessor::updateDirtyBit (const juce::String& parameterID) noexcept
+{
+    const auto it = std::find_if (trackedParamIds.begin(), trackedParamIds.end(),
+                                  [&] (const char* id) { return parameterID == id; });
+    if (it == trackedParamIds.end())
+        return;
+
+    const auto slot = activeSlotIndex.load (std::memory_order_relaxed);
+    if (! hasBaselineOf (slot).load (std::memory_order_relaxed))
+        return;
+
+    const auto index = (size_t) std::distance (trackedParamIds.begin(), it);
+    const auto value = apvts.getParameter (*it)->getValue();
+    const auto unchanged = valuesEquivalent (apvts, *it, value, baselineOf (slot)[index].load (std::memory_order_relaxed));
+    const auto bit = 1u << index;
+    const auto old = updateMaskBit (dirtyMaskOf (slot), bit, ! unchanged);
+
+    // Signal only when the slot turns modified or unmodified.
+    if (unchanged ? old == bit : old == 0)
+        signalStateChanged();
 }
 
 void KavroAudioProcessor::handleAsyncUpdate()
