@@ -20,4 +20,5 @@ rm -rf "$fuzz/state-seeds"
 mkdir -p "$fuzz/state-corpus"
 "$fuzz/tests/processor/fuzz/kavro_state_fuzz" -max_total_time="${KAVRO_FUZZ_SECONDS:-60}" -max_len=8192 \
   -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$fuzz/" -print_final_stats=1 \
+  -dict="$repo/tests/processor/fuzz/state.dict" \
   "$fuzz/state-corpus" "$fuzz/state-seeds" "$repo/tests/processor/fuzz/regressions"
