@@ -60,17 +60,18 @@ juce::File findIgnoringCase (const juce::File& root, const juce::String& relativ
         return exact;
 
     auto current = root;
-    for (const auto& component : juce::StringArray::fromTokens (relativePath, "/", {}))
+    const auto components = juce::StringArray::fromTokens (relativePath, "/", {});
+    for (int i = 0; i < components.size(); ++i)
     {
-        auto next = current.getChildFile (component);
+        auto next = current.getChildFile (components[i]);
         if (! next.exists())
         {
             auto children = current.findChildFiles (juce::File::findFilesAndDirectories, false, "*");
             children.sort();
-            const auto match = std::find_if (children.begin(), children.end(),
-                                             [&] (const juce::File& f) { return f.getFileName().equalsIgnoreCase (component); });
+            const auto match = std::find_if (children.begin(), children.end(), [&] (const juce::File& f)
+                                             { return f.getFileName().equalsIgnoreCase (components[i]); });
             if (match == children.end())
-                return exact;
+                return current.getChildFile (components.joinIntoString ("/", i));
             next = *match;
         }
         current = next;
@@ -143,6 +144,9 @@ void PresetManager::ensureParamChild (juce::ValueTree& tree, const juce::String&
 
 PresetSaveError writeUserPresetFile (PresetManager& store, const juce::String& cleanName, juce::String& savedKey)
 {
+    if (cleanName.trim().isEmpty())
+        return PresetSaveError::invalidTarget; // would be the hidden file "User/.qor"
+
     const auto key = "User/" + cleanName;
     const auto target = store.resolvePresetFile (key);
     if (target == juce::File() || ! target.isAChildOf (store.userDir))
