@@ -3,6 +3,8 @@
 #include "presets/PresetPaths.h"
 #include "presets/SafeFileWrite.h"
 
+#include <thread>
+
 using kavro::test::PresetTest;
 
 namespace
@@ -207,4 +209,22 @@ TEST (SafeFileWrite, TemporaryFilesAreHiddenAndNeverPresets)
     EXPECT_TRUE (temporary.getFileName().startsWithChar ('.'));
     EXPECT_FALSE (temporary.getFileName().endsWithIgnoreCase (".qor"));
     EXPECT_NE (temporary, temporaryFileFor (target));
+}
+
+TEST_F (FactoryInstall, ConcurrentConstructionsLeaveWholeFiles)
+{
+    makeStore();
+    ASSERT_TRUE (factoryFile ("Drum Bus.qor").replaceWithText ("edited"));
+    ASSERT_TRUE (factoryFile ("Warm Hug.qor").deleteFile());
+
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i)
+        threads.emplace_back ([this] { makeStore(); });
+    for (auto& t : threads)
+        t.join();
+
+    expectAllFactoryFilesInstalled();
+    EXPECT_EQ (manifest().loadFileAsString(), currentManifest());
+    EXPECT_TRUE (temporaryFilesIn (factoryFile ({})).isEmpty());
+    EXPECT_TRUE (temporaryFilesIn (presetRoot()).isEmpty());
 }
