@@ -2,6 +2,8 @@
 #include "PresetManager.h"
 #include "PresetPaths.h"
 #include "SafeFileWrite.h"
+#include "processor/ParameterIds.h"
+#include "processor/StateValidation.h"
 
 namespace
 {
@@ -126,6 +128,33 @@ juce::File PresetManager::resolvePresetFile (const juce::String& key) const
 
     const auto file = findIgnoringCase (presetRoot, fileName);
     return file.isAChildOf (presetRoot) ? file : juce::File();
+}
+
+bool PresetManager::loadPresetFile (const juce::File& file)
+{
+    if (file == juce::File() || ! file.existsAsFile())
+        return false;
+
+    const auto xml = readPresetXml (file);
+    if (xml == nullptr || ! validateStateXml (*xml, valueTreeState))
+        return false;
+
+    auto tree = juce::ValueTree::fromXml (*xml);
+    if (! tree.isValid())
+        return false;
+
+    tree.removeProperty ("isStateA", nullptr);
+    ensureParamChild (tree, ParamIds::inputHpf);
+    ensureParamChild (tree, ParamIds::inputLpf);
+    if (! sanitiseParamTree (tree, valueTreeState, { "Oversampling" }))
+        return false;
+
+    // Loading a preset never changes bypass.
+    if (auto* bypass = valueTreeState.getParameter (ParamIds::bypassOn))
+        setParamChildValue (tree, ParamIds::bypassOn, bypass->convertFrom0to1 (bypass->getValue()));
+
+    valueTreeState.replaceState (tree);
+    return true;
 }
 
 void PresetManager::ensureParamChild (juce::ValueTree& tree, const juce::String& parameterId) const
