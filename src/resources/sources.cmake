@@ -47,6 +47,8 @@ math(EXPR kavro_last_resource "${kavro_resource_count} - 1")
 foreach(index RANGE ${kavro_last_resource})
     list(APPEND kavro_resource_table "${kavro_resource_table_dir}/EmbeddedResource${index}.cpp")
 endforeach()
+# The bytes are long string literals by design: they compile far faster than brace lists.
+set_source_files_properties(${kavro_resource_table} PROPERTIES COMPILE_OPTIONS -Wno-overlength-strings)
 add_custom_command(OUTPUT ${kavro_resource_table}
     COMMAND kavro_embed "${kavro_resource_table_dir}" ${kavro_resource_files}
     DEPENDS kavro_embed ${kavro_resource_files}
