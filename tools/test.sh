@@ -16,10 +16,9 @@ TSAN_OPTIONS="halt_on_error=1" "$repo/build-tsan/tests/processor/kavro_state_thr
 fuzz="$repo/build-fuzz"
 sanitizer_build "$fuzz" fuzzer kavro_state_fuzz kavro_state_seeds
 rm -rf "$fuzz/state-seeds"
-# Every processor sets up its preset folders in the user's home: give these programs their own.
-mkdir -p "$fuzz/home" "$fuzz/state-corpus"
-HOME="$fuzz/home" "$fuzz/tests/processor/fuzz/kavro_state_seeds" "$fuzz/state-seeds"
-HOME="$fuzz/home" "$fuzz/tests/processor/fuzz/kavro_state_fuzz" -max_total_time="${KAVRO_FUZZ_SECONDS:-60}" -max_len=8192 \
+"$fuzz/tests/processor/fuzz/kavro_state_seeds" "$fuzz/state-seeds"
+mkdir -p "$fuzz/state-corpus"
+"$fuzz/tests/processor/fuzz/kavro_state_fuzz" -max_total_time="${KAVRO_FUZZ_SECONDS:-60}" -max_len=8192 \
   -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$fuzz/" -print_final_stats=1 \
   -dict="$repo/tests/processor/fuzz/state.dict" \
   "$fuzz/state-corpus" "$fuzz/state-seeds" "$repo/tests/processor/fuzz/regressions"
