@@ -56,6 +56,7 @@ TEST_F (FactoryInstall, ASecondConstructionRewritesNoPresetFile)
     for (auto* name : shippedFileNames)
         inodes[name] = inodeOf (factoryFile (name));
 
+    embeddedPresetsWrittenThisProcess = false; // both phases run and compare before writing
     makeStore();
     for (auto* name : shippedFileNames)
         EXPECT_EQ (inodeOf (factoryFile (name)), inodes[name]) << name;
