@@ -30,3 +30,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get update -q
   $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+
+# The embedded fonts: pinned npm packages, checked against their SHA-256.
+"$(dirname "${BASH_SOURCE[0]}")/fetch-fonts.sh"

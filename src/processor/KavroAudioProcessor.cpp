@@ -1,4 +1,5 @@
 #include "KavroAudioProcessor.h"
+#include "presets/PresetManager.h"
 
 KavroAudioProcessor::KavroAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
@@ -6,6 +7,7 @@ KavroAudioProcessor::KavroAudioProcessor()
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, nullptr, "KavroParams", createParameterLayout())
 {
+    presetManager = std::make_unique<PresetManager> (apvts, "Kavro");
     bindParameterPointers();
     outputLevelDb[0].store (-100.0f);
     outputLevelDb[1].store (-100.0f);
@@ -72,15 +74,14 @@ void KavroAudioProcessor::loadDefaultPreset()
     dirtyMaskB = 0;
 }
 
-// Preset store hooks: until the store exists there is no preset file to find or load.
 juce::File KavroAudioProcessor::findDefaultPresetFile() const
 {
-    return {};
+    return presetManager->resolvePresetFile ("Factory/Default");
 }
 
-bool KavroAudioProcessor::loadPresetFileIntoParameters (const juce::File&)
+bool KavroAudioProcessor::loadPresetFileIntoParameters (const juce::File& file)
 {
-    return false;
+    return presetManager->loadPresetFile (file);
 }
 
 juce::String KavroAudioProcessor::presetKeyForEmptySlot() const

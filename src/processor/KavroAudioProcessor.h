@@ -7,7 +7,10 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <array>
 #include <atomic>
+#include <memory>
 #include <vector>
+
+class PresetManager;
 
 class KavroAudioProcessor : public juce::AudioProcessor,
                             public juce::ChangeBroadcaster,
@@ -87,6 +90,8 @@ public:
     std::atomic<bool> changeNotifyPending { false };
     std::atomic<bool> dirtyRecomputePending { false };
     std::atomic<int> stateChangeCounter { 0 };
+
+    std::unique_ptr<PresetManager> presetManager;
 
     Qorvane::rt::MessageThreadPoller rtAsync { [this] { handleAsyncUpdate(); } };
 

@@ -146,6 +146,7 @@ TEST_F (StateSlots, ListenerLeavesMasksAloneInsideTheWindowsButTheRecomputeDoesN
     EXPECT_EQ (p.dirtyMaskB.load(), bit (1) | bit (2));
 
     // A switch to an empty slot applies nothing and keeps only its own 80 ms window.
+    const WithoutDefaultPreset noDefaultPreset;
     KavroAudioProcessor fresh;
     endSuppression (fresh);
     const auto before = juce::Time::getMillisecondCounter();
@@ -167,6 +168,7 @@ TEST_F (StateSlots, WindowExtensionNeverShortensAWindow)
 
 TEST_F (StateSlots, SwitchingToAnEmptySlotKeepsTheSoundAndMakesItThatSlotsState)
 {
+    const WithoutDefaultPreset noDefaultPreset;
     KavroAudioProcessor fresh; // never prepared: both blobs empty
     endSuppression (fresh);
     setReal (fresh, "inGainDb", 5.0f);
@@ -200,6 +202,7 @@ TEST_F (StateSlots, CopyingSlots)
     EXPECT_EQ (realValue (p, "inGainDb"), -5.0f);
 
     // An unreadable source copies nothing.
+    const WithoutDefaultPreset noDefaultPreset;
     KavroAudioProcessor fresh;
     EXPECT_FALSE (fresh.copySlot (1, 0));
     EXPECT_EQ (fresh.getSlotPresetPath (0), "Factory/Default");
@@ -282,6 +285,7 @@ TEST_F (StateSlots, StateChangesReachChangeListenersOnTheMessageThread)
 
 TEST (StateSlotsStart, FirstPrepareCapturesTheInactiveSlotOnce)
 {
+    const WithoutDefaultPreset noDefaultPreset;
     KavroAudioProcessor p;
     EXPECT_FALSE (p.slotsInitialised);
     setReal (p, "warm", 1.0f);

@@ -27,6 +27,28 @@ inline float realValue (KavroAudioProcessor& p, const char* id)
     return param.convertFrom0to1 (param.getValue());
 }
 
+// A processor built while this lives finds no default preset, as on a machine where the presets
+// folder cannot be made: a file stands in its place. Its slots then start empty.
+class WithoutDefaultPreset
+{
+public:
+    WithoutDefaultPreset()
+    {
+        presets.deleteRecursively();
+        presets.getParentDirectory().createDirectory();
+        presets.replaceWithText ("not a folder");
+    }
+
+    ~WithoutDefaultPreset() { presets.deleteFile(); }
+
+    WithoutDefaultPreset (const WithoutDefaultPreset&) = delete;
+    WithoutDefaultPreset& operator= (const WithoutDefaultPreset&) = delete;
+
+private:
+    const juce::File presets = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                                   .getChildFile ("Qorvane/Kavro/Presets");
+};
+
 inline juce::MemoryBlock saveState (KavroAudioProcessor& p)
 {
     juce::MemoryBlock block;

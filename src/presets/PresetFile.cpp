@@ -1,0 +1,211 @@
+#include "PresetFile.h"
+#include "PresetManager.h"
+#include "PresetPaths.h"
+#include "SafeFileWrite.h"
+#include "processor/ParameterIds.h"
+#include "processor/StateValidation.h"
+
+namespace
+{
+constexpr int maxPresetNesting = 8;
+
+// True when the document declares nothing ("<!" other than a comment) and its elements nest no
+// deeper than maxPresetNesting. Quoted attribute values are skipped.
+bool hasPlainShallowStructure (const juce::String& text)
+{
+    int depth = 0;
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        if (*p++ != '<')
+            continue;
+
+        if (*p == '!')
+        {
+            if (! juce::String (p).startsWith ("!--"))
+                return false;
+            const auto end = juce::CharacterFunctions::find (p, juce::CharPointer_ASCII ("-->"));
+            if (end.isEmpty())
+                return false;
+            p = end + 3;
+            continue;
+        }
+
+        const auto closing = *p == '/', declaration = *p == '?';
+        juce::juce_wchar quote = 0, previous = 0;
+        for (; ! p.isEmpty() && (quote != 0 || *p != '>'); ++p)
+        {
+            const auto c = *p;
+            if (quote == 0 && (c == '"' || c == '\''))
+                quote = c;
+            else if (c == quote)
+                quote = 0;
+            previous = c;
+        }
+        if (p.isEmpty())
+            return false;
+        ++p;
+
+        if (closing)
+            --depth;
+        else if (! declaration && previous != '/' && ++depth > maxPresetNesting)
+            return false;
+    }
+    return true;
+}
+
+// On a case-sensitive file system, a key typed in other letter case still finds its file:
+// each path component that does not exist as written is matched ignoring case.
+juce::File findIgnoringCase (const juce::File& root, const juce::String& relativePath)
+{
+    const auto exact = root.getChildFile (relativePath);
+    if (exact.exists())
+        return exact;
+
+    auto current = root;
+    const auto components = juce::StringArray::fromTokens (relativePath, "/", {});
+    for (int i = 0; i < components.size(); ++i)
+    {
+        auto next = current.getChildFile (components[i]);
+        if (! next.exists())
+        {
+            auto children = current.findChildFiles (juce::File::findFilesAndDirectories, false, "*");
+            children.sort();
+            const auto match = std::find_if (children.begin(), children.end(), [&] (const juce::File& f)
+                                             { return f.getFileName().equalsIgnoreCase (components[i]); });
+            if (match == children.end())
+                return current.getChildFile (components.joinIntoString ("/", i));
+            next = *match;
+        }
+        current = next;
+    }
+    return current;
+}
+} // namespace
+
+bool findParamChild (const juce::ValueTree& tree, const juce::String& parameterId)
+{
+    for (const auto& child : tree)
+    {
+        if (child.hasType ("PARAM") && child.getProperty ("id").toString() == parameterId)
+            return true;
+        if (findParamChild (child, parameterId))
+            return true;
+    }
+    return false;
+}
+
+std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file)
+{
+    if (! file.existsAsFile() || file.getSize() > maxPresetFileBytes)
+        return nullptr;
+
+    const auto text = file.loadFileAsString();
+    if (! hasPlainShallowStructure (text))
+        return nullptr;
+
+    // Parsed from text, so the parser has no source to read other files from.
+    juce::XmlDocument document (text);
+    return document.getDocumentElement();
+}
+
+juce::File PresetManager::resolvePresetFile (const juce::String& key) const
+{
+    auto text = key.trim().replaceCharacter ('\\', '/');
+    if (text.endsWithIgnoreCase (".qor"))
+        text = text.dropLastCharacters (4).trim();
+    text = normalisePresetRelPath (text);
+
+    if (text.isEmpty() || text.contains ("..") || text.containsChar (':'))
+        return {};
+
+    const auto fileName = text + ".qor";
+    if (! text.containsChar ('/'))
+    {
+        const auto user = findIgnoringCase (userDir, fileName);
+        if (user.existsAsFile())
+            return user;
+    }
+
+    const auto file = findIgnoringCase (presetRoot, fileName);
+    return file.isAChildOf (presetRoot) ? file : juce::File();
+}
+
+bool PresetManager::loadPresetFile (const juce::File& file)
+{
+    if (file == juce::File() || ! file.existsAsFile())
+        return false;
+
+    const auto xml = readPresetXml (file);
+    if (xml == nullptr || ! validateStateXml (*xml, valueTreeState))
+        return false;
+
+    auto tree = juce::ValueTree::fromXml (*xml);
+    if (! tree.isValid())
+        return false;
+
+    tree.removeProperty ("isStateA", nullptr);
+    ensureParamChild (tree, ParamIds::inputHpf);
+    ensureParamChild (tree, ParamIds::inputLpf);
+    if (! sanitiseParamTree (tree, valueTreeState, { "Oversampling" }))
+        return false;
+
+    // Loading a preset never changes bypass.
+    if (auto* bypass = valueTreeState.getParameter (ParamIds::bypassOn))
+        setParamChildValue (tree, ParamIds::bypassOn, bypass->convertFrom0to1 (bypass->getValue()));
+
+    valueTreeState.replaceState (tree);
+    return true;
+}
+
+void PresetManager::ensureParamChild (juce::ValueTree& tree, const juce::String& parameterId) const
+{
+    if (findParamChild (tree, parameterId))
+        return;
+
+    if (auto* parameter = valueTreeState.getParameter (parameterId))
+    {
+        juce::ValueTree child ("PARAM");
+        child.setProperty ("id", parameterId, nullptr);
+        child.setProperty ("value", (double) parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
+        tree.appendChild (child, nullptr);
+    }
+}
+
+PresetSaveError writeUserPresetFile (PresetManager& store, const juce::String& cleanName, juce::String& savedKey)
+{
+    if (cleanName.trim().isEmpty())
+        return PresetSaveError::invalidTarget; // would be the hidden file "User/.qor"
+
+    const auto key = "User/" + cleanName;
+    const auto target = store.resolvePresetFile (key);
+    if (target == juce::File() || ! target.isAChildOf (store.userDir))
+        return PresetSaveError::invalidTarget;
+
+    const auto parent = target.getParentDirectory();
+    if (! parent.isDirectory() && ! parent.createDirectory())
+        return PresetSaveError::folderUnavailable;
+
+    const auto accessTested = target.existsAsFile() ? target : parent;
+    if (! accessTested.hasWriteAccess())
+        return PresetSaveError::noWriteAccess;
+
+    auto state = store.valueTreeState.copyState();
+    state.removeProperty ("isStateA", nullptr);
+    const auto xml = state.isValid() ? state.createXml() : nullptr;
+    if (xml == nullptr)
+        return PresetSaveError::stateUnavailable;
+
+    switch (writeThroughTemporaryFile (target, [&] (juce::OutputStream& out) { xml->writeTo (out); return true; }))
+    {
+        case TemporaryWriteResult::cannotOpen:  return PresetSaveError::cannotOpenTemporary;
+        case TemporaryWriteResult::writeFailed: return PresetSaveError::writeFailed;
+        case TemporaryWriteResult::moveFailed:  return PresetSaveError::replaceFailed;
+        case TemporaryWriteResult::written:     break;
+    }
+
+    if (! target.existsAsFile() || target.getSize() < 1)
+        return PresetSaveError::replaceFailed;
+
+    savedKey = key;
+    return PresetSaveError::saved;
+}

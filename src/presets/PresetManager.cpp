@@ -1,0 +1,176 @@
+#include "PresetManager.h"
+#include "PresetPaths.h"
+#include "SafeFileWrite.h"
+#include "resources/EmbeddedResources.h"
+
+namespace
+{
+struct ShippedPreset
+{
+    juce::String fileName, relativePath;
+};
+
+// The factory presets of the embedded table, in table order.
+std::vector<ShippedPreset> shippedPresets()
+{
+    std::vector<ShippedPreset> list;
+    for (int i = 0; i < EmbeddedResources::resourceCount; ++i)
+    {
+        if (juce::String (EmbeddedResources::resourceNames[i]).endsWithIgnoreCase ("_qor"))
+        {
+            const auto fileName = juce::String::fromUTF8 (EmbeddedResources::resourceFileNames[i]);
+            list.push_back ({ fileName, "Factory/" + fileName });
+        }
+    }
+    return list;
+}
+
+// The file name an embedded preset is installed under.
+juce::String installedFileName (const char* resourceName)
+{
+    juce::String fileName;
+    if (const auto* original = EmbeddedResources::getResourceFileName (resourceName))
+        fileName = juce::String::fromUTF8 (original).fromLastOccurrenceOf ("/", false, false);
+
+    if (fileName.endsWithIgnoreCase (".qor"))
+        return fileName;
+
+    const juce::String name (resourceName);
+    const auto stem = name.contains ("_qor") ? name.upToLastOccurrenceOf ("_qor", false, false) : name;
+    return stem.replaceCharacter ('_', ' ').trim() + ".qor";
+}
+
+bool installIfDifferent (const juce::File& target, const char* data, int size)
+{
+    return fileHoldsBytes (target, data, (size_t) size)
+        || (writeFileSafely (target, data, (size_t) size) && fileHoldsBytes (target, data, (size_t) size));
+}
+} // namespace
+
+PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state, const juce::String& productName,
+                              const juce::File& applicationDataFolder)
+    : valueTreeState (state),
+      presetRoot (applicationDataFolder.getChildFile ("Qorvane").getChildFile (productName).getChildFile ("Presets")),
+      factoryDir (presetRoot.getChildFile ("Factory")),
+      userDir (presetRoot.getChildFile ("User"))
+{
+    presetRoot.createDirectory();
+    factoryDir.createDirectory();
+    userDir.createDirectory();
+
+    bool expected = false;
+    if (embeddedPresetsWrittenThisProcess.compare_exchange_strong (expected, true))
+        installEmbeddedPresets();
+
+    factoryPresetsUpdateFailed.store (! syncShippedPresets(), std::memory_order_relaxed);
+}
+
+PresetManager::~PresetManager() = default;
+
+// A file the store may write or delete: one ".qor" file directly inside the Factory folder.
+bool PresetManager::isFactoryPresetFile (const juce::File& file) const
+{
+    return file.getParentDirectory() == factoryDir && file.getFileName().length() > 4
+        && file.hasFileExtension (".qor") && ! file.getFileName().startsWithChar ('.');
+}
+
+juce::File PresetManager::factoryFileFor (const juce::String& shippedPath) const
+{
+    const auto file = factoryDir.getChildFile (normalisePresetRelPath (shippedPath).fromFirstOccurrenceOf ("/", false, false));
+    return isFactoryPresetFile (file) ? file : juce::File();
+}
+
+// First phase: every embedded factory preset that differs on disk is written. Failures are
+// left for the second phase to find.
+void PresetManager::installEmbeddedPresets()
+{
+    if (! factoryDir.isDirectory() && ! factoryDir.createDirectory())
+        return;
+
+    for (int i = 0; i < EmbeddedResources::resourceCount; ++i)
+    {
+        const auto* resourceName = EmbeddedResources::resourceNames[i];
+        if (! juce::String (resourceName).endsWithIgnoreCase ("_qor"))
+            continue;
+
+        int size = 0;
+        const auto* data = EmbeddedResources::findResource (resourceName, size);
+        const auto target = factoryDir.getChildFile (installedFileName (resourceName));
+        if (data != nullptr && size > 0 && isFactoryPresetFile (target))
+            installIfDifferent (target, data, size);
+    }
+}
+
+// Second phase: verifies every shipped file, deletes the ones a former version shipped and
+// records what is installed. False when anything could not be brought up to date.
+bool PresetManager::syncShippedPresets()
+{
+    if (! presetRoot.isDirectory() && ! presetRoot.createDirectory())
+        return false;
+    if (! presetRoot.hasWriteAccess())
+        return false;
+
+    const auto manifest = presetRoot.getChildFile (manifestFileName);
+    juce::StringArray oldPaths;
+    if (manifest.existsAsFile())
+        oldPaths.addLines (manifest.loadFileAsString());
+
+    int missing = 0, failed = 0;
+    juce::StringArray currentPaths;
+    for (const auto& shipped : shippedPresets())
+    {
+        const auto rel = normalisePresetRelPath (shipped.relativePath);
+        const auto target = factoryFileFor (rel);
+        if (! isShippedPresetPath (rel) || target == juce::File() || ! target.isAChildOf (presetRoot))
+        {
+            ++failed;
+            continue;
+        }
+        currentPaths.addIfNotAlreadyThere (rel);
+
+        int size = 0;
+        const auto* data = EmbeddedResources::findResource (shipped.fileName.toRawUTF8(), size);
+        if (data == nullptr || size <= 0)
+            data = EmbeddedResources::findResourceByFileName (shipped.fileName.toRawUTF8(), size);
+        if (data == nullptr || size <= 0)
+        {
+            ++missing;
+            continue;
+        }
+
+        if (! installIfDifferent (target, data, size))
+            ++failed;
+    }
+
+    if (missing > 0 || failed > 0 || ! deleteStalePresets (oldPaths, currentPaths))
+        return false;
+
+    currentPaths.sortNatural();
+    auto text = currentPaths.joinIntoString ("\n");
+    if (! currentPaths.isEmpty())
+        text << "\n";
+    return writeFileSafely (manifest, text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+// Only factory files the manifest lists and this version no longer ships are deleted.
+bool PresetManager::deleteStalePresets (const juce::StringArray& oldPaths, const juce::StringArray& currentPaths)
+{
+    juce::Array<juce::File> currentFiles;
+    for (const auto& path : currentPaths)
+        currentFiles.add (factoryFileFor (path));
+
+    int staleFailed = 0;
+    for (const auto& line : oldPaths)
+    {
+        const auto rel = normalisePresetRelPath (line);
+        if (! isShippedPresetPath (rel) || currentPaths.contains (rel))
+            continue;
+
+        const auto file = factoryFileFor (rel);
+        if (file == juce::File() || currentFiles.contains (file) || ! file.isAChildOf (presetRoot))
+            continue;
+        if (file.existsAsFile() && ! file.deleteFile())
+            ++staleFailed;
+    }
+    return staleFailed == 0;
+}

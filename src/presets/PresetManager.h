@@ -1,0 +1,46 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <atomic>
+
+// Only the first preset store of a process writes every embedded factory preset.
+inline std::atomic<bool> embeddedPresetsWrittenThisProcess { false };
+// The outcome of the most recent store construction; the preset browser shows a notice while set.
+inline std::atomic<bool> factoryPresetsUpdateFailed { false };
+
+// The preset store on disk: <application data>/Qorvane/<product>/Presets with "Factory" and
+// "User". Construction creates the folders and brings the factory presets in line with the
+// copies embedded in the plug-in.
+class PresetManager
+{
+public:
+    PresetManager (juce::AudioProcessorValueTreeState& state, const juce::String& productName,
+                   const juce::File& applicationDataFolder =
+                       juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory));
+    ~PresetManager();
+
+    // The file a preset key names, or an empty file when the key is not usable.
+    juce::File resolvePresetFile (const juce::String& key) const;
+
+    // Reads, validates and applies a preset file; false leaves the parameter state untouched.
+    bool loadPresetFile (const juce::File& file);
+
+    // Appends a "PARAM" child at the parameter's default when the tree has none for it.
+    void ensureParamChild (juce::ValueTree& tree, const juce::String& parameterId) const;
+
+    juce::AudioProcessorValueTreeState& valueTreeState;
+    const juce::File presetRoot;
+    const juce::File factoryDir;
+    const juce::File userDir;
+
+    static constexpr const char* manifestFileName = ".Qorvane-shipped-presets-v1.txt";
+
+private:
+    void installEmbeddedPresets();
+    bool syncShippedPresets();
+    bool deleteStalePresets (const juce::StringArray& oldPaths, const juce::StringArray& currentPaths);
+    juce::File factoryFileFor (const juce::String& shippedPath) const;
+    bool isFactoryPresetFile (const juce::File& file) const;
+
+    JUCE_DECLARE_NON_COPYABLE (PresetManager)
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// Relative paths under the presets folder, as the factory manifest and the shipped list hold them.
+
+// Trimmed, backslashes turned into '/', no leading '/', no "//".
+juce::String normalisePresetRelPath (const juce::String& text);
+
+// True only for "Factory/<name>.qor": one visible file name directly inside the Factory folder,
+// never anything under "User", never a path that climbs out or names a drive.
+bool isShippedPresetPath (const juce::String& text);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kavro::test
+{
+// Runs body in a forked child and returns its exit code (-1 when it did not exit normally).
+// Restrictions that the body places on itself (lower privileges, a file size limit) end with it.
+inline int runInChild (const std::function<int()>& body)
+{
+    const auto pid = fork();
+    if (pid == 0)
+        _exit (body());
+
+    int status = 0;
+    if (pid < 0 || waitpid (pid, &status, 0) != pid || ! WIFEXITED (status))
+        return -1;
+    return WEXITSTATUS (status);
+}
+
+// Root may write anywhere, so a refused write is tested as the unprivileged user "nobody".
+inline bool becomeUnprivileged()
+{
+    if (geteuid() != 0)
+        return true;
+    constexpr uid_t nobody = 65534;
+    return setgid (nobody) == 0 && setuid (nobody) == 0;
+}
+
+// Any write past this many bytes fails, as on a full disk.
+inline bool limitFileSize (rlim_t bytes)
+{
+    std::signal (SIGXFSZ, SIG_IGN);
+    const rlimit limit { bytes, bytes };
+    return setrlimit (RLIMIT_FSIZE, &limit) == 0;
+}
+} // namespace kavro::test

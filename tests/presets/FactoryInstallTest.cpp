@@ -1,0 +1,231 @@
+#include "ChildProcess.h"
+#include "PresetTestFixture.h"
+#include "presets/PresetPaths.h"
+#include "presets/SafeFileWrite.h"
+
+#include <thread>
+
+using kavro::test::PresetTest;
+
+namespace
+{
+const char* const shippedFileNames[] {
+    "808 Texture.qor", "All Lights On.qor", "Colourful Master Bus.qor", "Default.qor", "Drum Bus.qor",
+    "Guitar Push.qor", "Instrument Bus Is Safe.qor", "Kick Drum Helper.qor", "Loop Goodness.qor",
+    "Lots Of Excitement.qor", "Mix Bus Rounder.qor", "PreMaster Warmth.qor", "Smash N Grab.qor",
+    "Vintage Bass.qor", "Warm Hug.qor",
+};
+
+juce::String currentManifest()
+{
+    juce::String text;
+    for (auto* name : shippedFileNames)
+        text << "Factory/" << name << "\n";
+    return text;
+}
+} // namespace
+
+class FactoryInstall : public PresetTest
+{
+protected:
+    void expectAllFactoryFilesInstalled()
+    {
+        for (auto* name : shippedFileNames)
+            EXPECT_EQ (contentOf (factoryFile (name)), embedded (name)) << name;
+    }
+};
+
+TEST_F (FactoryInstall, FirstRunCreatesTheFoldersAndInstallsEveryFactoryPreset)
+{
+    factoryPresetsUpdateFailed = true;
+    auto store = makeStore();
+
+    for (auto* folder : { "Qorvane", "Qorvane/Kavro", "Qorvane/Kavro/Presets", "Qorvane/Kavro/Presets/Factory", "Qorvane/Kavro/Presets/User" })
+        EXPECT_TRUE (appData.getChildFile (folder).isDirectory()) << folder;
+    EXPECT_EQ (store->presetRoot, presetRoot());
+    expectAllFactoryFilesInstalled();
+    EXPECT_EQ (presetRoot().getChildFile ("Factory").getNumberOfChildFiles (juce::File::findFilesAndDirectories), 15);
+    EXPECT_EQ (manifest().loadFileAsString(), currentManifest());
+    EXPECT_FALSE (factoryPresetsUpdateFailed.load());
+}
+
+TEST_F (FactoryInstall, ASecondConstructionRewritesNoPresetFile)
+{
+    makeStore();
+    std::map<juce::String, ino_t> inodes;
+    for (auto* name : shippedFileNames)
+        inodes[name] = inodeOf (factoryFile (name));
+
+    embeddedPresetsWrittenThisProcess = false; // both phases run and compare before writing
+    makeStore();
+    for (auto* name : shippedFileNames)
+        EXPECT_EQ (inodeOf (factoryFile (name)), inodes[name]) << name;
+    EXPECT_EQ (manifest().loadFileAsString(), currentManifest());
+}
+
+TEST_F (FactoryInstall, RestoresChangedAndDeletedFactoryFiles)
+{
+    makeStore();
+    ASSERT_TRUE (factoryFile ("Drum Bus.qor").replaceWithText ("<KavroParams/>"));
+    ASSERT_TRUE (factoryFile ("Warm Hug.qor").deleteFile());
+
+    makeStore();
+    expectAllFactoryFilesInstalled();
+    EXPECT_FALSE (factoryPresetsUpdateFailed.load());
+}
+
+TEST_F (FactoryInstall, DeletesOnlyRetiredFactoryFilesTheManifestNames)
+{
+    makeStore();
+    const char* const keptFiles[] { "User/Mine.qor", "Notes/a.txt", "Factory/notes.txt", "Factory/Unlisted.qor",
+                                    "Factory/sub/x.qor", "Mine.qor" };
+    for (auto* path : keptFiles)
+        ASSERT_TRUE (presetRoot().getChildFile (path).create()) << path;
+    ASSERT_TRUE (factoryFile ("Retired.qor").create());
+
+    const char* const hostileLines[] { "User/Mine.qor", "user/Mine.qor", "USER/Mine.qor", "./User/Mine.qor",
+                                       "Factory/../User/Mine.qor", "C:/x.qor", "Mine.qor", "Notes/a.txt",
+                                       "Factory/notes.txt", "Factory/sub/x.qor", "factory/Default.qor",
+                                       "Factory/", "/Factory\\Retired.qor" };
+    manifest().replaceWithText (juce::StringArray (hostileLines).joinIntoString ("\r\n") + "\r\n");
+
+    makeStore();
+    EXPECT_FALSE (factoryFile ("Retired.qor").exists());
+    for (auto* path : keptFiles)
+        EXPECT_TRUE (presetRoot().getChildFile (path).existsAsFile()) << path;
+    expectAllFactoryFilesInstalled();
+    EXPECT_EQ (manifest().loadFileAsString(), currentManifest());
+    EXPECT_FALSE (factoryPresetsUpdateFailed.load());
+}
+
+TEST_F (FactoryInstall, AFolderInPlaceOfAFactoryFileFailsAndKeepsTheManifest)
+{
+    makeStore();
+    ASSERT_TRUE (factoryFile ("Default.qor").deleteFile());
+    ASSERT_TRUE (factoryFile ("Default.qor").getChildFile ("keep.txt").create());
+    ASSERT_TRUE (factoryFile ("Retired.qor").create());
+    manifest().replaceWithText ("Factory/Retired.qor\n", false, false, "\n");
+
+    makeStore();
+    EXPECT_TRUE (factoryPresetsUpdateFailed.load());
+    EXPECT_TRUE (factoryFile ("Default.qor").getChildFile ("keep.txt").existsAsFile());
+    EXPECT_TRUE (factoryFile ("Retired.qor").existsAsFile());
+    EXPECT_EQ (manifest().loadFileAsString(), "Factory/Retired.qor\n");
+    EXPECT_TRUE (temporaryFilesIn (factoryFile ({})).isEmpty());
+
+    factoryFile ("Default.qor").deleteRecursively();
+    makeStore();
+    EXPECT_FALSE (factoryPresetsUpdateFailed.load()) << "the flag holds the latest construction";
+}
+
+TEST_F (FactoryInstall, AReadOnlyPresetsFolderIsLeftAloneAndReported)
+{
+    ASSERT_TRUE (presetRoot().getChildFile ("Factory").createDirectory());
+    openToEveryone (presetRoot().getChildFile ("Factory"), 0555);
+    openToEveryone (presetRoot(), 0555);
+
+    const auto failed = kavro::test::runInChild ([this]
+    {
+        if (! kavro::test::becomeUnprivileged())
+            return 100;
+        embeddedPresetsWrittenThisProcess = false;
+        makeStore();
+        return factoryPresetsUpdateFailed.load() ? 1 : 0;
+    });
+
+    EXPECT_EQ (failed, 1);
+    EXPECT_EQ (presetRoot().getChildFile ("Factory").getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+    EXPECT_FALSE (manifest().exists());
+    EXPECT_FALSE (presetRoot().getChildFile ("User").exists());
+}
+
+TEST_F (FactoryInstall, AFailedWriteKeepsTheOldFileWhole)
+{
+    makeStore();
+    const auto manifestBefore = manifest().loadFileAsString();
+    ASSERT_TRUE (factoryFile ("Drum Bus.qor").replaceWithText ("edited"));
+
+    const auto failed = kavro::test::runInChild ([this]
+    {
+        if (! kavro::test::limitFileSize (16))
+            return 100;
+        embeddedPresetsWrittenThisProcess = false; // both phases try to write
+        makeStore();
+        return factoryPresetsUpdateFailed.load() ? 1 : 0;
+    });
+
+    EXPECT_EQ (failed, 1);
+    EXPECT_EQ (factoryFile ("Drum Bus.qor").loadFileAsString(), "edited");
+    for (auto* name : shippedFileNames)
+    {
+        if (juce::String (name) != "Drum Bus.qor")
+        {
+            EXPECT_EQ (contentOf (factoryFile (name)), embedded (name)) << name;
+        }
+    }
+    EXPECT_EQ (manifest().loadFileAsString(), manifestBefore);
+    EXPECT_TRUE (temporaryFilesIn (factoryFile ({})).isEmpty());
+}
+
+TEST (PresetPaths, NormalisesRelativePaths)
+{
+    EXPECT_EQ (normalisePresetRelPath ("  \\Factory//Default.qor "), "Factory/Default.qor");
+    EXPECT_EQ (normalisePresetRelPath ("///a////b"), "a/b");
+    EXPECT_EQ (normalisePresetRelPath ("   "), "");
+}
+
+TEST (PresetPaths, ShippedPathsAreFactoryPresetFilesOnly)
+{
+    struct Row { const char* path; bool shipped; };
+    const Row rows[] {
+        { "Factory/Default.qor", true },   { " \\Factory//Default.qor", true }, { "factory/Default.qor", true },
+        { "user/x.qor", false },           { "User/x.qor", false },             { "USER/x.qor", false },
+        { "Factory/", false },             { "Default.qor", false },            { "Factory/../x.qor", false },
+        { "C:/x.qor", false },             { "./User/x.qor", false },           { "Notes/a.txt", false },
+        { "Factory/sub/x.qor", false },    { "Factory/notes.txt", false },      { "Factory/.qor", false },
+        { "Factory/.hidden.qor", false },
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ (isShippedPresetPath (r.path), r.shipped) << r.path;
+}
+
+TEST (SafeFileWrite, RefusesNothingToWriteAndKeepsTheTarget)
+{
+    const auto target = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("kept.qor");
+    ASSERT_TRUE (target.replaceWithText ("old"));
+    EXPECT_FALSE (writeFileSafely (target, "new", 0));
+    EXPECT_FALSE (writeFileSafely (target, nullptr, 3));
+    EXPECT_EQ (target.loadFileAsString(), "old");
+
+    EXPECT_TRUE (writeFileSafely (target, "new", 3));
+    EXPECT_EQ (target.loadFileAsString(), "new");
+    EXPECT_TRUE (target.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.tmp").isEmpty());
+}
+
+TEST (SafeFileWrite, TemporaryFilesAreHiddenAndNeverPresets)
+{
+    const auto target = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Drum Bus.qor");
+    const auto temporary = temporaryFileFor (target);
+    EXPECT_EQ (temporary.getParentDirectory(), target.getParentDirectory());
+    EXPECT_TRUE (temporary.getFileName().startsWithChar ('.'));
+    EXPECT_FALSE (temporary.getFileName().endsWithIgnoreCase (".qor"));
+    EXPECT_NE (temporary, temporaryFileFor (target));
+}
+
+TEST_F (FactoryInstall, ConcurrentConstructionsLeaveWholeFiles)
+{
+    makeStore();
+    ASSERT_TRUE (factoryFile ("Drum Bus.qor").replaceWithText ("edited"));
+    ASSERT_TRUE (factoryFile ("Warm Hug.qor").deleteFile());
+
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 4; ++i)
+        threads.emplace_back ([this] { makeStore(); });
+    for (auto& t : threads)
+        t.join();
+
+    expectAllFactoryFilesInstalled();
+    EXPECT_EQ (manifest().loadFileAsString(), currentManifest());
+    EXPECT_TRUE (temporaryFilesIn (factoryFile ({})).isEmpty());
+    EXPECT_TRUE (temporaryFilesIn (presetRoot()).isEmpty());
+}
