@@ -1,6 +1,7 @@
 #include "ui/BarButton.h"
 
 #include "ui/AnimationClock.h"
+#include "ui/EmbeddedTypefaces.h"
 #include "ui/Palette.h"
 
 BarButton::BarButton (const juce::String& buttonText, const juce::Font& textFont)
@@ -13,6 +14,12 @@ BarButton::BarButton (const juce::String& buttonText, const juce::Font& textFont
 BarButton::~BarButton()
 {
     QorUiTicker::getInstance().removeClient (this);
+}
+
+void BarButton::setFontHeight (float height)
+{
+    font = montserratFont (height);
+    repaint();
 }
 
 void BarButton::animateHoverTo (float target)

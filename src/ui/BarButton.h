@@ -34,6 +34,7 @@ public:
     juce::Justification textJustification { juce::Justification::centred };
     int textInset = 0;
 
+    void setFontHeight (float height);
     void animateHoverTo (float target);
     float getHoverAmount() const noexcept { return hoverAmount; }
 

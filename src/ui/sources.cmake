@@ -6,6 +6,8 @@ list(APPEND KAVRO_UI_SOURCES
     ui/ShadowCache.cpp
     ui/PanelPainter.cpp
     ui/RoundedCorners.cpp
+    ui/EmbeddedTypefaces.cpp
+    ui/EmbeddedFontsLookAndFeel.cpp
     ui/BarButton.cpp
     ui/EphemeralOverlay.cpp
     ui/GritBackgroundLayer.cpp

@@ -1,5 +1,6 @@
 #include "common/ui/UiHarness.h"
 #include "ui/BarButton.h"
+#include "ui/EmbeddedTypefaces.h"
 #include "ui/Palette.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ protected:
     juce::MouseEvent at (juce::ModifierKeys mods = {}) { return mouseEvent (button, { 60.0f, 20.0f }, mods); }
 
     ManualClock clock;
-    BarButton button { "Preset", juce::Font (18.0f) };
+    BarButton button { "Preset", montserratFont (18.0f) };
     int clicks = 0, popupClicks = 0;
 };
 
@@ -100,9 +101,17 @@ TEST_F (BarButtonTest, LeavingSoonFadesBackFromWhereTheFadeGot)
     EXPECT_FALSE (QorUiTicker::getInstance().isRegistered (&button));
 }
 
+TEST_F (BarButtonTest, SetFontHeightUsesMontserratMedium)
+{
+    button.font = jostFont (30.0f);
+    button.setFontHeight (15.0f);
+    EXPECT_EQ (button.font.getTypefacePtr(), montserratMediumTypeface());
+    EXPECT_FLOAT_EQ (button.font.getHeight(), 15.0f);
+}
+
 TEST_F (BarButtonTest, DestroyedWhileFadingLeavesTheTicker)
 {
-    auto fading = std::make_unique<BarButton> ("x", juce::Font (15.0f));
+    auto fading = std::make_unique<BarButton> ("x", montserratFont (15.0f));
     fading->animateHoverTo (1.0f);
     ASSERT_TRUE (QorUiTicker::getInstance().isRegistered (fading.get()));
     fading.reset();
@@ -204,7 +213,7 @@ TEST_F (BarButtonPaint, FacesOfTheLooks)
 
     for (const auto& look : looks)
     {
-        BarButton b ({}, juce::Font (15.0f));
+        BarButton b ({}, montserratFont (15.0f));
         b.setSize (80, 30);
         look.set (b);
         EXPECT_EQ (pixelAt (snapshot (b), 40, 15), look.face) << look.name;
@@ -237,7 +246,7 @@ protected:
     // Pixels drawn exactly in the colour: the insides of the thick strokes.
     int textPixels (juce::Colour colour) { return countPixels (snapshot (button), colour); }
 
-    BarButton button { "HHHH", juce::Font (30.0f, juce::Font::bold) };
+    BarButton button { "HHHH", montserratBoldFont (30.0f) };
 };
 
 TEST_F (BarButtonText, ColourOfEachLookAndState)

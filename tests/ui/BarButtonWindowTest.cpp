@@ -1,6 +1,7 @@
 // BarButton on a real window, driven through its peer like the windowing system would.
 #include "common/ui/UiHarness.h"
 #include "ui/BarButton.h"
+#include "ui/EmbeddedTypefaces.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ protected:
     }
 
     const juce::Point<float> centre { 60.0f, 20.0f };
-    BarButton button { "A", juce::Font (18.0f) };
+    BarButton button { "A", montserratFont (18.0f) };
     std::unique_ptr<DesktopWindow> window;
     int clicks = 0, popupClicks = 0;
 };

@@ -3,12 +3,14 @@
 // Without arguments it lists the widgets.
 #include "WidgetGallery.h"
 #include "common/ui/UiHarness.h"
+#include "ui/EmbeddedFontsLookAndFeel.h"
 
 #include <iostream>
 
 int main (int argc, char** argv)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
+    EmbeddedFontsLookAndFeel::installAsDefault();
     using namespace kavro::test::ui;
 
     if (argc < 3)

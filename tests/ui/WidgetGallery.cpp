@@ -1,6 +1,8 @@
 #include "WidgetGallery.h"
 
+#include "resources/EmbeddedResources.h"
 #include "ui/BarButton.h"
+#include "ui/EmbeddedTypefaces.h"
 #include "ui/EphemeralOverlay.h"
 #include "ui/GritBackgroundLayer.h"
 #include "ui/InfoPanel.h"
@@ -24,9 +26,24 @@ std::unique_ptr<juce::Component> sized (std::unique_ptr<juce::Component> compone
 
 std::unique_ptr<juce::Component> barButton (std::function<void (BarButton&)> style)
 {
-    auto button = std::make_unique<BarButton> ("Default", juce::Font (18.0f));
+    auto button = std::make_unique<BarButton> ("Default", montserratFont (18.0f));
     style (*button);
     return sized (std::move (button), 160, 40);
+}
+
+juce::Image embeddedImage (const char* data, int size)
+{
+    return juce::ImageCache::getFromMemory (data, size);
+}
+
+// The editor's background with the grit picture half faded in.
+std::unique_ptr<juce::Component> backgroundArt()
+{
+    auto layer = std::make_unique<GritBackgroundLayer>();
+    layer->baseImage = embeddedImage (EmbeddedResources::KAVRO_BG_png, EmbeddedResources::KAVRO_BG_pngSize);
+    layer->overlayImage = embeddedImage (EmbeddedResources::KAVRO_BG_GRIT_png, EmbeddedResources::KAVRO_BG_GRIT_pngSize);
+    layer->overlayOpacity = 0.5f;
+    return sized (std::move (layer), 800, 480);
 }
 
 std::unique_ptr<juce::Component> overlay (bool asPanel)
@@ -48,6 +65,7 @@ const std::map<juce::String, Maker>& gallery()
         { "overlay-flash", [] { return overlay (false); } },
         { "overlay-panel", [] { return overlay (true); } },
         { "grit-background", [] { return sized (std::make_unique<GritBackgroundLayer>(), 200, 120); } },
+        { "grit-background-art", backgroundArt },
     };
     return widgets;
 }

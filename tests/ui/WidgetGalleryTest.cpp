@@ -1,5 +1,6 @@
 #include "WidgetGallery.h"
 #include "common/ui/UiHarness.h"
+#include "ui/EmbeddedFontsLookAndFeel.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@ using namespace kavro::test::ui;
 
 TEST (WidgetGallery, EveryWidgetRendersToAPngAtScale)
 {
+    EmbeddedFontsLookAndFeel::installAsDefault();
     const juce::TemporaryFile png (".png");
 
     for (const auto& name : galleryWidgetNames())
