@@ -1,0 +1,87 @@
+#include "dsp/Biquad.h"
+#include "dsp/FilterDesign.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// A second-order section is stable when both poles lie inside the unit circle:
+// |a2| < 1 and |a1| < 1 + a2 (after division by a0).
+template <typename T>
+bool isStable (const FilterDesign::Sections<T>& s)
+{
+    const auto a1 = s.a1 / s.a0, a2 = s.a2 / s.a0;
+    return std::abs (a2) < 1 && std::abs (a1) < 1 + a2;
+}
+
+struct Design
+{
+    const char* name;
+    std::function<FilterDesign::Sections<double> (double)> make;
+};
+
+const std::vector<Design>& everyDesign()
+{
+    using namespace FilterDesign;
+    static const std::vector<Design> designs {
+        { "warmShelf130", [] (double fs) { return lowShelf (130.0, fs, 1.4125375, 1.1885022); } },
+        { "warmPeak1k", [] (double fs) { return peak (1000.0, fs, 1.0901845, 0.3); } },
+        { "warmLowPass4k", [] (double fs) { return lowPass (4000.0, fs, 1.4144271226587684); } },
+        { "warmHighPass22", [] (double fs) { return highPass (22.5, fs, 0.5); } },
+        { "trafoShelf75", [] (double fs) { return lowShelf (75.0, fs, 1.0901845, 1.044119); } },
+        { "fxHighPass175", [] (double fs) { return highPass (175.0, fs, 1.4144272); } },
+        { "fxLowPass1500", [] (double fs) { return lowPass (1500.0, fs, 1.4144272); } },
+        { "fxHighPass250", [] (double fs) { return highPass (250.0, fs, 1.4144272); } },
+        { "fxLowPass1100", [] (double fs) { return lowPass (1100.0, fs, 1.4144272); } },
+        { "claraPeak3k", [] (double fs) { return peak (3000.0, fs, 1.1885022, 0.707); } },
+        { "claraPeak2k4", [] (double fs) { return peak (2400.0, fs, 1.3335215, 0.9); } },
+    };
+    return designs;
+}
+} // namespace
+
+TEST (FilterDesign, EveryDesignIsStableAtEverySampleRate)
+{
+    for (double fs : { 8000.0, 11025.0, 12000.0, 16000.0, 16330.0, 22050.0, 44100.0, 48000.0, 96000.0, 192000.0 })
+        for (const auto& design : everyDesign())
+            EXPECT_TRUE (isStable (design.make (fs))) << design.name << " at " << fs << " Hz";
+}
+
+TEST (FilterDesign, AngleCapLeavesRatesFrom16330HzUntouched)
+{
+    // The highest design frequency is 4 kHz: 2 pi 4000 / 16330 is just under 0.49 pi.
+    for (double fs : { 16330.0, 44100.0, 192000.0 })
+        EXPECT_EQ (FilterDesign::angle (4000.0, fs), juce::MathConstants<double>::twoPi * 4000.0 / fs) << fs;
+
+    EXPECT_DOUBLE_EQ (FilterDesign::angle (4000.0, 11025.0), 0.49 * juce::MathConstants<double>::pi);
+    EXPECT_DOUBLE_EQ (FilterDesign::angle (4000.0, 12000.0), 0.49 * juce::MathConstants<double>::pi);
+}
+
+TEST (FilterDesign, LowPassDesignMatchesTheTanFormulaAt48k)
+{
+    // k = 1 / tan(2 pi 4000 / 48000) = 1 / tan(pi / 6) = sqrt 3.
+    const auto s = FilterDesign::normalised (FilterDesign::lowPass (4000.0, 48000.0, 1.4144271226587684));
+    const auto k = std::sqrt (3.0), a0 = k * k + 1.4144271226587684 * k + 1.0;
+    EXPECT_NEAR (s.b0, 1.0 / a0, 1e-12);
+    EXPECT_NEAR (s.b1, 2.0 / a0, 1e-12);
+    EXPECT_NEAR (s.a1, 2.0 * (1.0 - k * k) / a0, 1e-12);
+    EXPECT_NEAR (s.a2, (k * k - 1.4144271226587684 * k + 1.0) / a0, 1e-12);
+}
+
+TEST (Biquad, DecayingTailEndsInExactZeros)
+{
+    Biquad b;
+    b.prepare (FilterDesign::highPass (22.5, 48000.0, 0.5));
+    EXPECT_TRUE (b.active);
+    b.process (1.0f);
+
+    int lastNonZero = 0;
+    for (int n = 1; n < 48000 * 10; ++n)
+        if (b.process (0.0f) != 0.0f)
+            lastNonZero = n;
+
+    EXPECT_GT (lastNonZero, 0);
+    EXPECT_LT (lastNonZero, 48000 * 5);
+    EXPECT_EQ (b.z1, 0.0f);
+    EXPECT_EQ (b.z2, 0.0f);
+}
