@@ -1,9 +1,10 @@
 #pragma once
 
+#include "SectionLanes.h"
 #include "StageControl.h"
 
-#include <juce_dsp/juce_dsp.h>
-
+namespace Qorvane::dsp
+{
 // clara: a presence peak, +3 dB at 3 kHz (Modern) or +5 dB at 2.4 kHz (Vintage). Both filters
 // run whenever the stage runs, so the Vintage one is current the moment the mode moves.
 class ClaraStage
@@ -18,16 +19,17 @@ public:
         if (control.mix <= stageSilentMix)
             return;
 
+        const auto x = loadFrame<numChannels> (samples);
+        const auto a = claraPeak3k.process (x);
+        const auto b = claraPeak2k4.process (x);
         for (size_t ch = 0; ch < numChannels; ++ch)
         {
-            const auto x = samples[ch];
-            const auto a = claraPeak3k[ch].processSample (x);
-            const auto b = claraPeak2k4[ch].processSample (x);
-            const auto out = control.vintageActive ? a + (b - a) * control.mode : a;
-            samples[ch] = x + (out - x) * control.mix;
+            const auto out = control.vintageActive ? a[ch] + (b[ch] - a[ch]) * control.mode : a[ch];
+            samples[ch] = x[ch] + (out - x[ch]) * control.mix;
         }
     }
 
 private:
-    juce::dsp::IIR::Filter<float> claraPeak3k[2], claraPeak2k4[2];
+    IirSection<2> claraPeak3k, claraPeak2k4;
 };
+} // namespace Qorvane::dsp

@@ -1,5 +1,7 @@
 #include "Drift.h"
 
+namespace Qorvane::dsp
+{
 void Drift::prepare (double sampleRate) noexcept
 {
     rate = sampleRate;
@@ -26,3 +28,4 @@ int Drift::drawInterval() noexcept
 {
     return juce::roundToInt ((0.25 + 0.35 * driftRandom.nextFloat()) * rate);
 }
+} // namespace Qorvane::dsp

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+namespace Qorvane::dsp
+{
 // A slow random wander of the trafo oscillators' rates: a new target within +-0.4 % every
 // 0.25 to 0.6 s, approached by one one-pole step per block.
 class Drift
@@ -24,3 +26,4 @@ private:
     float drift = 0.0f, driftTarget = 0.0f, driftCoef = 0.0f;
     int driftSamplesLeft = 0;
 };
+} // namespace Qorvane::dsp

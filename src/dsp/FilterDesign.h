@@ -1,9 +1,11 @@
 #pragma once
 
-#include <juce_dsp/juce_dsp.h>
+#include <juce_core/juce_core.h>
 
-// The second-order designs of the character stages, before division by a0. The Biquad banks
-// design in double precision, the IIR filters in float from the sample rate as a float.
+namespace Qorvane::dsp
+{
+// The second-order designs of the character stages, before division by a0. The Biquad sections
+// design in double precision, the IIR sections in float from the sample rate as a float.
 // Shelf and peak follow the audio-EQ cookbook; the tan-based low- and high-passes take the
 // angle 2 pi f / fs (not pi f / fs), which puts their corners an octave above their names:
 // that octave is part of the sound.
@@ -76,22 +78,5 @@ Sections<T> normalised (const Sections<T>& s) noexcept
 {
     return { s.b0 / s.a0, s.b1 / s.a0, s.b2 / s.a0, static_cast<T> (1), s.a1 / s.a0, s.a2 / s.a0 };
 }
-
-inline juce::dsp::IIR::Coefficients<float>::Ptr makeIirCoefficients (const Sections<float>& s)
-{
-    return new juce::dsp::IIR::Coefficients<float> (s.b0, s.b1, s.b2, s.a0, s.a1, s.a2);
-}
-
-// Gives the filters of every channel the one shared coefficients object, between two resets.
-template <size_t numChannels>
-void prepareIir (juce::dsp::IIR::Filter<float> (&filters)[numChannels], const Sections<float>& design)
-{
-    const auto coefficients = makeIirCoefficients (design);
-    for (auto& filter : filters)
-    {
-        filter.reset();
-        filter.coefficients = coefficients;
-        filter.reset();
-    }
-}
 } // namespace FilterDesign
+} // namespace Qorvane::dsp

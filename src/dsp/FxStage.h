@@ -1,10 +1,11 @@
 #pragma once
 
 #include "PadeTanh.h"
+#include "SectionLanes.h"
 #include "StageControl.h"
 
-#include <juce_dsp/juce_dsp.h>
-
+namespace Qorvane::dsp
+{
 // fx: a band-pass voicing after the clamp, 175 Hz to 1.5 kHz (Modern) or 250 Hz to 1.1 kHz
 // with a light saturation (Vintage). At full mix only the band is left.
 class FxStage
@@ -19,21 +20,22 @@ public:
         if (control.mix <= stageSilentMix)
             return;
 
+        const auto v = loadFrame<numChannels> (samples);
+        const auto modern = fxLowPass1500.process (fxHighPass175.process (v));
+        const auto band = fxLowPass1100.process (fxHighPass250.process (v));
         for (size_t ch = 0; ch < numChannels; ++ch)
         {
-            const auto v = samples[ch];
-            const auto modern = fxLowPass1500[ch].processSample (fxHighPass175[ch].processSample (v));
-            const auto band = fxLowPass1100[ch].processSample (fxHighPass250[ch].processSample (v));
-            auto out = modern;
+            auto out = modern[ch];
             if (control.vintageActive)
             {
-                const auto vintage = band + (padeTanh (1.8f, band) - band) * 0.35f;
-                out = modern + (vintage - modern) * control.mode;
+                const auto vintage = band[ch] + (padeTanh (1.8f, band[ch]) - band[ch]) * 0.35f;
+                out = modern[ch] + (vintage - modern[ch]) * control.mode;
             }
-            samples[ch] = v + (out - v) * control.mix;
+            samples[ch] = v[ch] + (out - v[ch]) * control.mix;
         }
     }
 
 private:
-    juce::dsp::IIR::Filter<float> fxHighPass175[2], fxLowPass1500[2], fxHighPass250[2], fxLowPass1100[2];
+    IirSection<2> fxHighPass175, fxLowPass1500, fxHighPass250, fxLowPass1100;
 };
+} // namespace Qorvane::dsp

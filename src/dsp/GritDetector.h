@@ -1,9 +1,11 @@
 #pragma once
 
 #include <algorithm>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 
+namespace Qorvane::dsp
+{
 // grit's level detector: one envelope for both channels, mostly the louder channel with a
 // little of the mid signal, followed with separate attack and release coefficients.
 class GritDetector
@@ -20,12 +22,12 @@ public:
                              1e-12f);
     }
 
-    // Moves the envelope toward the level and returns it in dB, at least -100.
+    // Moves the envelope toward the level; returns the new envelope.
     float follow (float level, float attackCoef, float releaseCoef) noexcept
     {
         const auto c = gritEnv < level ? attackCoef : releaseCoef;
         gritEnv = c * gritEnv + (1.0f - c) * level;
-        return std::max (20.0f * std::log10 (std::max (gritEnv, 1e-12f)), -100.0f);
+        return gritEnv;
     }
 
     void reset() noexcept { gritEnv = 0.0f; }
@@ -33,3 +35,4 @@ public:
 private:
     float gritEnv = 0.0f;
 };
+} // namespace Qorvane::dsp

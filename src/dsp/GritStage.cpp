@@ -1,5 +1,7 @@
 #include "GritStage.h"
 
+namespace Qorvane::dsp
+{
 void GritStage::prepare (double sampleRate) noexcept
 {
     sampleRateF = static_cast<float> (std::max (sampleRate, 1.0));
@@ -18,3 +20,4 @@ void GritStage::beginChunk (const float* modeMix, int numSamples) noexcept
     attackCoef = gritAttackCache (-1.0f / ((2.0f + 2.0f * mAvg) * 0.001f * sampleRateF));
     releaseCoef = gritReleaseCache (-1.0f / ((120.0f + 120.0f * mAvg) * 0.001f * sampleRateF));
 }
+} // namespace Qorvane::dsp

@@ -8,6 +8,8 @@
 
 #include <limits>
 
+namespace Qorvane::dsp
+{
 // grit: a biased (asymmetric) saturation, a compressor whose threshold follows the clamp
 // ceiling, and a second saturation that grows as the signal nears that ceiling. Vintage first
 // lifts quiet material a little.
@@ -39,61 +41,82 @@ public:
             return;
 
         const auto m = control.mode;
+        if (! (m == terms.mode))
+            terms = ModeTerms (m);
+
         float input[numChannels], g1[numChannels];
         for (size_t ch = 0; ch < numChannels; ++ch)
+        {
             input[ch] = samples[ch];
+            g1[ch] = saturate (lift (input[ch], m, ceilA));
+        }
 
-        saturate<numChannels> (input, g1, m, ceilA);
-
-        const auto envDb = detector.follow (GritDetector::level<numChannels> (g1), attackCoef, releaseCoef);
-        const auto gr = GritGainComputer::reductionDb (envDb, ceilDb, m);
-        const auto target = gr < 0.0f ? std::pow (10.0f, gr / 20.0f) : 1.0f;
+        const auto envelope = detector.follow (GritDetector::level<numChannels> (g1), attackCoef, releaseCoef);
+        const auto target = gainComputer.targetGain (envelope, ceilDb, m);
         const auto c = target < gritGain ? attackCoef : releaseCoef;
         gritGain = c * gritGain + (1.0f - c) * target;
 
-        const auto depth = 0.65f + 0.15f * m;
         const auto q = gritGain < 0.000001f ? -0.999999f : std::min (gritGain, 1.0f) - 1.0f;
-        const auto gd = std::clamp (1.0f + q * depth, 0.000001f, 1.0f);
+        const auto gd = std::clamp (1.0f + q * terms.depth, 0.000001f, 1.0f);
         lowestGain = std::min (lowestGain, std::clamp (1.0f + (gd - 1.0f) * control.mix, 0.000001f, 1.0f));
 
         const auto lo = 0.56234133f * ceilA;
-        const auto hi = 1.1220185f * ceilA;
-        const auto drive = 1.65f + 0.5f * m;
-        const auto satAmount = 0.48f + 0.17f * m;
+        const auto span = std::max (1.1220185f * ceilA - lo, 1e-9f);
         for (size_t ch = 0; ch < numChannels; ++ch)
         {
             const auto v = g1[ch] * gd;
-            const auto s = smoothStep01 ((std::abs (v) - lo) / std::max (hi - lo, 1e-9f));
-            const auto vSat = s > 0.0f ? v + (padeTanh (drive, v) - v) * (satAmount * s) : v;
+            const auto s = smoothStep01 ((std::abs (v) - lo) / span);
+            const auto vSat = s > 0.0f ? v + (padeTanh (terms.ceilingDrive, v) - v) * (terms.ceilingAmount * s) : v;
             samples[ch] = input[ch] + (vSat - input[ch]) * control.mix;
         }
     }
 
 private:
-    // Steps 1 and 2: the Vintage lift and the biased saturation, per channel.
-    template <size_t numChannels>
-    static void saturate (const float* x, float* g1, float m, float ceilA) noexcept
+    // The mode's share of every constant, recomputed only when the mode blend changes.
+    struct ModeTerms
     {
-        const auto drive = 1.45f + 0.45f * m;
-        const auto bias = 0.045f + 0.04f * m;
-        const auto amount = 0.55f + 0.17f * m;
-        const auto offset = padeCore (drive * bias);
-        const auto divisor = std::max (drive, 0.25f);
-
-        for (size_t ch = 0; ch < numChannels; ++ch)
+        ModeTerms() = default;
+        explicit ModeTerms (float m) noexcept
+            : mode (m),
+              lift (0.15f * m),
+              drive (1.45f + 0.45f * m),
+              bias (0.045f + 0.04f * m),
+              amount (0.55f + 0.17f * m),
+              offset (padeCore (drive * bias)),
+              divisor (std::max (drive, 0.25f)),
+              depth (0.65f + 0.15f * m),
+              ceilingDrive (1.65f + 0.5f * m),
+              ceilingAmount (0.48f + 0.17f * m)
         {
-            auto x1 = x[ch];
-            if (m > 0.001f)
-            {
-                const auto r = std::abs (x[ch] / std::max (ceilA, 0.000001f));
-                const auto s = smoothStep01 ((r - 0.55f) / 0.43f);
-                x1 = x[ch] * (1.0f + 0.15f * m * (1.0f - s) * (1.0f - r * r));
-            }
-
-            const auto y = (padeCore (drive * (x1 + bias)) - offset) / divisor;
-            g1[ch] = x1 + (y - x1) * amount;
         }
+
+        float mode = std::numeric_limits<float>::quiet_NaN();
+        float lift = 0, drive = 0, bias = 0, amount = 0, offset = 0, divisor = 1, depth = 0, ceilingDrive = 1, ceilingAmount = 0;
+    };
+
+    // Vintage lifts quiet material by up to 1 + 0.15 m; from 0.98 of the ceiling up nothing is added.
+    float lift (float x, float m, float ceilA) const noexcept
+    {
+        if (! (m > 0.001f))
+            return x;
+        const auto r = std::abs (x / std::max (ceilA, 0.000001f));
+        const auto s = smoothStep01 ((r - 0.55f) / 0.43f);
+        return x * (1.0f + terms.lift * (1.0f - s) * (1.0f - r * r));
     }
+
+    // The biased saturation; subtracting the offset keeps silence at 0.
+    float saturate (float x1) const noexcept
+    {
+        const auto y = (padeCore (terms.drive * (x1 + terms.bias)) - terms.offset) / terms.divisor;
+        return x1 + (y - x1) * terms.amount;
+    }
+
+    ModeTerms terms;
+    GritDetector detector;
+    GritGainComputer gainComputer;
+    float gritGain = 1.0f;
+    float lowestGain = 1.0f;
+    float sampleRateF = 44100.0f;
 
     // exp(key), recomputed only when the key changes.
     struct ExpCache
@@ -112,10 +135,7 @@ private:
         }
     };
 
-    GritDetector detector;
-    float gritGain = 1.0f;
-    float lowestGain = 1.0f;
-    float sampleRateF = 44100.0f;
     ExpCache gritAttackCache, gritReleaseCache;
     float attackCoef = 0.0f, releaseCoef = 0.0f;
 };
+} // namespace Qorvane::dsp

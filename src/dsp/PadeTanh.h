@@ -1,5 +1,7 @@
 #pragma once
 
+namespace Qorvane::dsp
+{
 // The rational saturation shared by the stages: w limited to [-3, 3], then
 // w (27 + w^2) / (27 + 9 w^2).
 inline float padeCore (float w) noexcept
@@ -13,3 +15,4 @@ inline float padeTanh (float drive, float x) noexcept
 {
     return padeCore (drive * x) / drive;
 }
+} // namespace Qorvane::dsp

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 
+namespace Qorvane::dsp
+{
 // What a character stage reads for one sample: its own mix ramp value and the mode blend
 // (0 Modern .. 1 Vintage). vintageActive says whether the Vintage path has to run at all.
 struct StageControl
@@ -28,3 +32,15 @@ inline bool vintageActive (float mode, bool moving) noexcept
 
 // A stage whose mix is at or below this does not run for the sample: its memory holds still.
 constexpr float stageSilentMix = 0.0001f;
+
+// Both channels of a sample side by side; a mono stream leaves the second at 0 so that the
+// second channel's filters keep a clean state.
+using StageFrame = std::array<float, 2>;
+
+template <size_t numChannels>
+StageFrame loadFrame (const float* samples) noexcept
+{
+    static_assert (numChannels == 1 || numChannels == 2);
+    return { samples[0], numChannels > 1 ? samples[1] : 0.0f };
+}
+} // namespace Qorvane::dsp

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace Qorvane::dsp
+{
 // Clears a character stage's memory when it is switched on: at once while its mix is still
 // near zero, else as soon as the input falls silent.
 class StageResetRule
@@ -45,3 +47,4 @@ public:
 private:
     Flags stageWasOn {}, stageResetPending {};
 };
+} // namespace Qorvane::dsp

@@ -1,11 +1,11 @@
 #include "TrafoStage.h"
 
-#include "FilterDesign.h"
-
+namespace Qorvane::dsp
+{
 void TrafoStage::prepare (double sampleRate)
 {
     const auto fs = static_cast<float> (std::max (sampleRate, 1.0));
-    FilterDesign::prepareIir (trafoShelf75, FilterDesign::lowShelf (75.0f, fs, 1.0901845f, 1.044119f));
+    FilterDesign::assign (trafoShelf75, FilterDesign::lowShelf (75.0f, fs, 1.0901845f, 1.044119f));
 
     // Later rates glide over the oscillators' 50 ms; the first is set outright, or the
     // oscillators would sweep down from JUCE's initial 440 Hz through the audio band.
@@ -25,8 +25,7 @@ void TrafoStage::reset() noexcept
 {
     lfoA.reset();
     lfoB.reset();
-    for (auto& filter : trafoShelf75)
-        filter.reset();
+    trafoShelf75.clear();
 }
 
 void TrafoStage::setDrift (float drift) noexcept
@@ -53,3 +52,4 @@ bool TrafoStage::beginChunk (const float* trafoMix, int numSamples, bool smoothe
     trafoTailSamples = std::max (rest, 0);
     return rest > 0;
 }
+} // namespace Qorvane::dsp

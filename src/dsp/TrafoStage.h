@@ -1,10 +1,14 @@
 #pragma once
 
 #include "PadeTanh.h"
+#include "PreciseTanh.h"
+#include "SectionLanes.h"
 #include "StageControl.h"
 
 #include <juce_dsp/juce_dsp.h>
 
+namespace Qorvane::dsp
+{
 // trafo: a 75 Hz low shelf into a saturation whose gain and drive two slow sine oscillators
 // modulate. After the stage fades out, the shelf and the oscillators keep running for a 23 ms
 // tail so that the shelf follows the signal while the mix reaches zero.
@@ -26,9 +30,7 @@ public:
     {
         const auto a = lfoA.processSample (0.0f);
         const auto b = lfoB.processSample (0.0f);
-        float shelved[numChannels];
-        for (size_t ch = 0; ch < numChannels; ++ch)
-            shelved[ch] = trafoShelf75[ch].processSample (samples[ch]);
+        const auto shelved = trafoShelf75.process (loadFrame<numChannels> (samples));
 
         if (control.mix <= stageSilentMix)
             return;
@@ -42,7 +44,7 @@ public:
         {
             const auto x = samples[ch];
             const auto u = gainM * shelved[ch];
-            auto y = u + (std::tanh (driveM * u) - u) * 0.4f;
+            auto y = u + (preciseTanh (driveM * u) - u) * 0.4f;
 
             if (control.vintageActive)
             {
@@ -56,8 +58,9 @@ public:
     }
 
 private:
-    juce::dsp::IIR::Filter<float> trafoShelf75[2];
+    IirSection<2> trafoShelf75;
     juce::dsp::Oscillator<float> lfoA, lfoB;
     int trafoTailSamples = 0;
     int tailLength = 1;
 };
+} // namespace Qorvane::dsp

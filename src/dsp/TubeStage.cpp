@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace Qorvane::dsp
+{
 void TubeStage::prepare() noexcept
 {
     tubeMakeup = 1.0351422f;
@@ -28,3 +30,4 @@ TubeStage::Window TubeStage::makeWindow (float thresholdDb, float kneeDb) noexce
     const auto hi = centre * knee;
     return { lo, hi, 1.0f / std::max (hi - lo, 1e-20f) };
 }
+} // namespace Qorvane::dsp

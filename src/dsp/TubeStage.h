@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PadeTanh.h"
+#include "PreciseTanh.h"
 #include "SmoothStep.h"
 #include "StageControl.h"
 
@@ -8,6 +9,8 @@
 #include <cmath>
 #include <limits>
 
+namespace Qorvane::dsp
+{
 // tube: a soft saturation that fades in across a level window, -18 to -6 dBFS for the Modern
 // tanh curve, 3 dB lower for the Vintage rational curve. It has no memory.
 class TubeStage
@@ -44,7 +47,7 @@ public:
             const auto x = samples[ch];
             const auto level = std::abs (x);
             const auto k1 = control.mix * 0.8f * tubeWindow.weight (level);
-            auto y = k1 > stageSilentMix ? x + (std::tanh (tubeDrive * x) / tubeDrive * tubeMakeup - x) * k1 : x;
+            auto y = k1 > stageSilentMix ? x + (preciseTanh (tubeDrive * x) / tubeDrive * tubeMakeup - x) * k1 : x;
 
             if (control.vintageActive)
             {
@@ -74,3 +77,4 @@ private:
     };
     WindowKey tubeWindowKey { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN() };
 };
+} // namespace Qorvane::dsp

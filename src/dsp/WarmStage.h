@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Biquad.h"
+#include "SectionLanes.h"
 #include "StageControl.h"
 
-#include <cstddef>
-
+namespace Qorvane::dsp
+{
 // warm: an equaliser colouring. Vintage is a 130 Hz low shelf, a broad 1 kHz peak and a
 // low-pass in series; Modern is a resonant high-pass. Both paths always run and are blended by
 // the mode ramp alone.
@@ -20,16 +20,17 @@ public:
         if (control.mix <= stageSilentMix)
             return;
 
+        const auto x = loadFrame<numChannels> (samples);
+        const auto v = warmLowPass4k.process (warmPeak1k.process (warmShelf130.process (x)));
+        const auto h = warmHighPass22.process (x);
         for (size_t ch = 0; ch < numChannels; ++ch)
         {
-            const auto x = samples[ch];
-            const auto v = warmLowPass4k[ch].process (warmPeak1k[ch].process (warmShelf130[ch].process (x)));
-            const auto h = warmHighPass22[ch].process (x);
-            const auto out = h + (v - h) * control.mode;
-            samples[ch] = x + (out - x) * control.mix;
+            const auto out = h[ch] + (v[ch] - h[ch]) * control.mode;
+            samples[ch] = x[ch] + (out - x[ch]) * control.mix;
         }
     }
 
 private:
-    Biquad warmShelf130[2], warmPeak1k[2], warmLowPass4k[2], warmHighPass22[2];
+    Biquad<2> warmShelf130, warmPeak1k, warmLowPass4k, warmHighPass22;
 };
+} // namespace Qorvane::dsp

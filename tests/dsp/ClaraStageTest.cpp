@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qorvane::dsp;
+
 using namespace kavro::test;
 
 namespace

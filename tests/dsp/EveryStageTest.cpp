@@ -7,6 +7,8 @@
 #include "dsp/WarmStage.h"
 
 #include <gtest/gtest.h>
+
+using namespace Qorvane::dsp;
 #include <memory>
 
 using namespace kavro::test;

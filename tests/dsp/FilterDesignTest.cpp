@@ -1,7 +1,8 @@
-#include "dsp/Biquad.h"
-#include "dsp/FilterDesign.h"
+#include "dsp/SectionLanes.h"
 
 #include <gtest/gtest.h>
+
+using namespace Qorvane::dsp;
 
 namespace
 {
@@ -70,18 +71,33 @@ TEST (FilterDesign, LowPassDesignMatchesTheTanFormulaAt48k)
 
 TEST (Biquad, DecayingTailEndsInExactZeros)
 {
-    Biquad b;
-    b.prepare (FilterDesign::highPass (22.5, 48000.0, 0.5));
-    EXPECT_TRUE (b.active);
-    b.process (1.0f);
+    Biquad<1> b;
+    FilterDesign::assign (b, FilterDesign::highPass (22.5, 48000.0, 0.5));
+    b.process ({ 1.0f });
 
     int lastNonZero = 0;
     for (int n = 1; n < 48000 * 10; ++n)
-        if (b.process (0.0f) != 0.0f)
+        if (b.process ({ 0.0f })[0] != 0.0f)
             lastNonZero = n;
 
     EXPECT_GT (lastNonZero, 0);
     EXPECT_LT (lastNonZero, 48000 * 5);
-    EXPECT_EQ (b.z1, 0.0f);
-    EXPECT_EQ (b.z2, 0.0f);
+}
+
+TEST (IirSection, StepsLikeJuceFilters)
+{
+    // Each lane runs the arithmetic of juce::dsp::IIR::Filter<float>::processSample exactly.
+    const auto design = FilterDesign::peak (3000.0f, 48000.0f, 1.1885022f, 0.707f);
+    IirSection<2> lanes;
+    FilterDesign::assign (lanes, design);
+    juce::dsp::IIR::Filter<float> reference (new juce::dsp::IIR::Coefficients<float> (design.b0, design.b1, design.b2,
+                                                                                       design.a0, design.a1, design.a2));
+    juce::Random random (7);
+    for (int n = 0; n < 10000; ++n)
+    {
+        const auto x = random.nextFloat() * 2.0f - 1.0f;
+        const auto y = lanes.process ({ x, 0.0f });
+        ASSERT_EQ (y[0], reference.processSample (x)) << n;
+        ASSERT_EQ (y[1], 0.0f);
+    }
 }

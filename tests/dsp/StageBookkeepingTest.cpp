@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qorvane::dsp;
+
 TEST (StageResetRule, ResetsASwitchedOnStageWhileItsMixIsLowOrTheInputSilent)
 {
     using Flags = StageResetRule::Flags;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qorvane::dsp;
+
 namespace
 {
 float tube (float x, float mix, float mode)
