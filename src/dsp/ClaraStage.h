@@ -19,17 +19,18 @@ public:
         if (control.mix <= stageSilentMix)
             return;
 
-        const auto x = loadFrame<numChannels> (samples);
-        const auto a = claraPeak3k.process (x);
-        const auto b = claraPeak2k4.process (x);
+        const auto x = loadLanes<numChannels> (samples);
+        const auto peaks = claraPeak3k2k4.process (x);
         for (size_t ch = 0; ch < numChannels; ++ch)
         {
-            const auto out = control.vintageActive ? a[ch] + (b[ch] - a[ch]) * control.mode : a[ch];
+            const auto a = peaks[ch], b = peaks[ch + 2];
+            const auto out = control.vintageActive ? a + (b - a) * control.mode : a;
             samples[ch] = x[ch] + (out - x[ch]) * control.mix;
         }
     }
 
 private:
-    IirSection<2> claraPeak3k, claraPeak2k4;
+    // Lanes: the 3 kHz peak (Modern), then the 2.4 kHz peak (Vintage).
+    IirSection claraPeak3k2k4;
 };
 } // namespace Qorvane::dsp

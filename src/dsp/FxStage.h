@@ -20,22 +20,24 @@ public:
         if (control.mix <= stageSilentMix)
             return;
 
-        const auto v = loadFrame<numChannels> (samples);
-        const auto modern = fxLowPass1500.process (fxHighPass175.process (v));
-        const auto band = fxLowPass1100.process (fxHighPass250.process (v));
+        const auto v = loadLanes<numChannels> (samples);
+        const auto bands = fxLowPass1500LowPass1100.process (fxHighPass175HighPass250.process (v));
         for (size_t ch = 0; ch < numChannels; ++ch)
         {
-            auto out = modern[ch];
+            const auto modern = bands[ch], band = bands[ch + 2];
+            auto out = modern;
             if (control.vintageActive)
             {
-                const auto vintage = band[ch] + (padeTanh (1.8f, band[ch]) - band[ch]) * 0.35f;
-                out = modern[ch] + (vintage - modern[ch]) * control.mode;
+                const auto vintage = band + (padeTanh (1.8f, band) - band) * 0.35f;
+                out = modern + (vintage - modern) * control.mode;
             }
             samples[ch] = v[ch] + (out - v[ch]) * control.mix;
         }
     }
 
 private:
-    IirSection<2> fxHighPass175, fxLowPass1500, fxHighPass250, fxLowPass1100;
+    // Lanes: the Modern band (175 Hz high-pass into 1500 Hz low-pass), then the Vintage band
+    // (250 Hz into 1100 Hz).
+    IirSection fxHighPass175HighPass250, fxLowPass1500LowPass1100;
 };
 } // namespace Qorvane::dsp

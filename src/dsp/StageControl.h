@@ -33,14 +33,21 @@ inline bool vintageActive (float mode, bool moving) noexcept
 // A stage whose mix is at or below this does not run for the sample: its memory holds still.
 constexpr float stageSilentMix = 0.0001f;
 
-// Both channels of a sample side by side; a mono stream leaves the second at 0 so that the
-// second channel's filters keep a clean state.
-using StageFrame = std::array<float, 2>;
+// A sample's channels laid out for four filter lanes: left and right in lanes 0 and 1 and again
+// in lanes 2 and 3. A mono stream leaves the right lanes at 0, so their filters stay clean.
+using LaneFrame = std::array<float, 4>;
 
 template <size_t numChannels>
-StageFrame loadFrame (const float* samples) noexcept
+LaneFrame loadLanes (const float* samples) noexcept
 {
     static_assert (numChannels == 1 || numChannels == 2);
-    return { samples[0], numChannels > 1 ? samples[1] : 0.0f };
+    const auto right = numChannels > 1 ? samples[1] : 0.0f;
+    return { samples[0], right, samples[0], right };
+}
+
+// Lanes 0 and 1 of a step, repeated in lanes 2 and 3 for the next section in series.
+inline LaneFrame lowLanes (const LaneFrame& y) noexcept
+{
+    return { y[0], y[1], y[0], y[1] };
 }
 } // namespace Qorvane::dsp

@@ -30,7 +30,7 @@ public:
     {
         const auto a = lfoA.processSample (0.0f);
         const auto b = lfoB.processSample (0.0f);
-        const auto shelved = trafoShelf75.process (loadFrame<numChannels> (samples));
+        const auto shelved = trafoShelf75.process (loadLanes<numChannels> (samples));
 
         if (control.mix <= stageSilentMix)
             return;
@@ -58,7 +58,7 @@ public:
     }
 
 private:
-    IirSection<2> trafoShelf75;
+    IirSection trafoShelf75;  // lanes 2 and 3 idle
     juce::dsp::Oscillator<float> lfoA, lfoB;
     int trafoTailSamples = 0;
     int tailLength = 1;

@@ -20,17 +20,20 @@ public:
         if (control.mix <= stageSilentMix)
             return;
 
-        const auto x = loadFrame<numChannels> (samples);
-        const auto v = warmLowPass4k.process (warmPeak1k.process (warmShelf130.process (x)));
-        const auto h = warmHighPass22.process (x);
+        const auto x = loadLanes<numChannels> (samples);
+        const auto shelfAndHighPass = warmShelf130HighPass22.process (x);
+        const auto v = warmLowPass4k.process (lowLanes (warmPeak1k.process (lowLanes (shelfAndHighPass))));
         for (size_t ch = 0; ch < numChannels; ++ch)
         {
-            const auto out = h[ch] + (v[ch] - h[ch]) * control.mode;
+            const auto h = shelfAndHighPass[ch + 2];
+            const auto out = h + (v[ch] - h) * control.mode;
             samples[ch] = x[ch] + (out - x[ch]) * control.mix;
         }
     }
 
 private:
-    Biquad<2> warmShelf130, warmPeak1k, warmLowPass4k, warmHighPass22;
+    // Lanes: the 130 Hz shelf (Vintage) and the 22.5 Hz high-pass (Modern) side by side, then
+    // the peak and the low-pass of the Vintage path.
+    Biquad warmShelf130HighPass22, warmPeak1k, warmLowPass4k;
 };
 } // namespace Qorvane::dsp

@@ -71,13 +71,13 @@ TEST (FilterDesign, LowPassDesignMatchesTheTanFormulaAt48k)
 
 TEST (Biquad, DecayingTailEndsInExactZeros)
 {
-    Biquad<1> b;
+    Biquad b;
     FilterDesign::assign (b, FilterDesign::highPass (22.5, 48000.0, 0.5));
-    b.process ({ 1.0f });
+    b.process ({ 1.0f, 1.0f, 1.0f, 1.0f });
 
     int lastNonZero = 0;
     for (int n = 1; n < 48000 * 10; ++n)
-        if (b.process ({ 0.0f })[0] != 0.0f)
+        if (b.process ({})[0] != 0.0f)
             lastNonZero = n;
 
     EXPECT_GT (lastNonZero, 0);
@@ -86,18 +86,24 @@ TEST (Biquad, DecayingTailEndsInExactZeros)
 
 TEST (IirSection, StepsLikeJuceFilters)
 {
-    // Each lane runs the arithmetic of juce::dsp::IIR::Filter<float>::processSample exactly.
-    const auto design = FilterDesign::peak (3000.0f, 48000.0f, 1.1885022f, 0.707f);
-    IirSection<2> lanes;
-    FilterDesign::assign (lanes, design);
-    juce::dsp::IIR::Filter<float> reference (new juce::dsp::IIR::Coefficients<float> (design.b0, design.b1, design.b2,
-                                                                                       design.a0, design.a1, design.a2));
+    // Each lane runs the arithmetic of juce::dsp::IIR::Filter<float>::processSample exactly:
+    // lanes 0 and 1 one design, lanes 2 and 3 another, each lane its own signal.
+    const auto first = FilterDesign::peak (3000.0f, 48000.0f, 1.1885022f, 0.707f);
+    const auto second = FilterDesign::normalised (FilterDesign::highPass (175.0f, 48000.0f, 1.4144272f));
+    IirSection lanes;
+    FilterDesign::assign (lanes, first, second);
+    auto filterFor = [] (const FilterDesign::Sections<float>& d) {
+        return juce::dsp::IIR::Filter<float> (new juce::dsp::IIR::Coefficients<float> (d.b0, d.b1, d.b2, d.a0, d.a1, d.a2));
+    };
+    juce::dsp::IIR::Filter<float> reference[4] { filterFor (first), filterFor (first), filterFor (second), filterFor (second) };
     juce::Random random (7);
     for (int n = 0; n < 10000; ++n)
     {
-        const auto x = random.nextFloat() * 2.0f - 1.0f;
-        const auto y = lanes.process ({ x, 0.0f });
-        ASSERT_EQ (y[0], reference.processSample (x)) << n;
-        ASSERT_EQ (y[1], 0.0f);
+        IirSection::Frame x;
+        for (auto& v : x)
+            v = random.nextFloat() * 2.0f - 1.0f;
+        const auto y = lanes.process (x);
+        for (size_t k = 0; k < 4; ++k)
+            ASSERT_EQ (y[k], reference[k].processSample (x[k])) << n << ", lane " << k;
     }
 }
