@@ -82,29 +82,6 @@ juce::AudioProcessorParameter* KavroAudioProcessor::getBypassParameter() const
     return apvts.getParameter (ParamIds::bypassOn);
 }
 
-void KavroAudioProcessor::prepareToPlay (double, int)
-{
-    setLatencySamples (0);
-}
-
-void KavroAudioProcessor::releaseResources()
-{
-    rtAsync.clearPending();
-    changeNotifyPending = false;
-    cancelPendingUpdate();
-}
-
-void KavroAudioProcessor::reset()
-{
-}
-
-void KavroAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    juce::ScopedNoDenormals noDenormals;
-    for (auto ch = getTotalNumInputChannels(); ch < buffer.getNumChannels(); ++ch)
-        buffer.clear (ch, 0, buffer.getNumSamples());
-}
-
 void KavroAudioProcessor::parameterChanged (const juce::String&, float)
 {
 }

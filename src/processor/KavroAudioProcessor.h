@@ -2,6 +2,7 @@
 
 #include "MessageThreadPoller.h"
 #include "ParameterIds.h"
+#include "dsp/AudioEngine.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <array>
@@ -63,8 +64,23 @@ public:
     std::atomic<float>* clampLinkModeParam = nullptr;
 
     // ---- audio path ----
+    // The editor's extra options: knee shape (read with mode), a setting held for the editor
+    // only, and 1 to take the input filters out. Written by the message thread, read per block.
+    std::atomic<int> optionOne { 0 };
+    std::atomic<int> optionTwo { 0 };
+    std::atomic<int> svTptOff { 0 };
+
+    Qorvane::dsp::AudioEngine audioEngine;
+
+    // Raised by a slot apply or preset load; the next block fades from the last output into it.
     std::atomic<bool> stateJustApplied { false };
+
+    // Meter values, written once per processed block.
     std::atomic<float> outputLevelDb[2] { -100.0f, -100.0f };
+    std::atomic<float> gainReductionDb[2] { 0.0f, 0.0f };
+    std::atomic<int> meterBlockCount { 0 };
+
+    void prepareCoreDsp (double sampleRate, int maximumBlockSize, int numChannels);
     // ---- end of audio path ----
 
     std::atomic<bool> changeNotifyPending { false };
@@ -97,6 +113,12 @@ public:
 private:
     void bindParameterPointers();
     void loadDefaultPreset();
+
+    // ---- audio path ----
+    void captureInactiveSlotOnFirstPrepare();
+    Qorvane::dsp::EngineParameters readEngineParameters() const noexcept;
+    void publishMeters (const Qorvane::dsp::BlockMeters&) noexcept;
+    // ---- end of audio path ----
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KavroAudioProcessor)
 };

@@ -5,26 +5,36 @@
 set -euo pipefail
 checker=$1 lv2_folder=$2 uri=$3
 
+# JACK keeps a small machine-wide table of servers and reclaims an entry only for a server of
+# the same name: one fixed name, taken by one run at a time, never fills it.
+exec 9>"${TMPDIR:-/tmp}/kavro-jalv-test.lock"
+flock 9
+
 work=$(mktemp -d)
-export HOME="$work/home" LV2_PATH="$lv2_folder" JACK_DEFAULT_SERVER="kavro-test-$$" JACK_NO_AUDIO_RESERVATION=1
+export HOME="$work/home" LV2_PATH="$lv2_folder" JACK_DEFAULT_SERVER="kavro-test" JACK_NO_AUDIO_RESERVATION=1
 mkdir -p "$HOME"
-pids=()
+jackd_pid="" jalv_pid="" feeder_pid=""
+stop() {
+  [ -n "$1" ] || return 0
+  kill "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
+  # Clients first, then the server, so that it leaves its table entry cleanly.
+  stop "$jalv_pid"; stop "$feeder_pid"; stop "$jackd_pid"
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 jackd --no-realtime -d dummy -r 48000 -p 512 >"$work/jackd.log" 2>&1 &
-pids+=($!)
+jackd_pid=$!
 
 # jalv's console front end reads commands from stdin: keep it open and quiet.
 mkfifo "$work/stdin"
 sleep 600 >"$work/stdin" &
-pids+=($!)
+feeder_pid=$!
 jalv -n kavro_jalv "$uri" <"$work/stdin" >"$work/jalv.log" 2>&1 &
-pids+=($!)
+jalv_pid=$!
 
 if ! "$checker" kavro_jalv 2; then
   echo "--- jackd"; cat "$work/jackd.log"

@@ -1,0 +1,150 @@
+// Bypass, its return, non-finite input and a sweep of rates, block sizes and automation.
+#include "EngineHarness.h"
+#include "dsp/GainConstants.h"
+
+#include <gtest/gtest.h>
+
+using namespace kavro::test;
+
+TEST (BypassAndRobustness, BypassedOutputIsTheInputAndTheMetersShowIt)
+{
+    EngineHarness h;
+    h.params.inGainDb = 12.0f;
+    h.params.outGainDb = 6.0f;
+    h.params.inputHpf = 300.0f;
+    h.prepare();
+    h.render (noise (2, 4096, 0.5f));
+    ASSERT_LT (h.engine.clamp.clampGainLinked, 1.0f);
+    ASSERT_LT (h.meters.gainReductionDb[0], -1.0f);
+
+    h.params.bypassOn = true;
+    h.render (noise (2, 1024, 0.5f, 2));   // the 20 ms crossfade
+    const auto input = noise (2, 4096, 0.7f, 3);
+    const auto out = h.render (input);
+    EXPECT_EQ (out, input);
+    EXPECT_NEAR (h.meters.outputLevelDb[0], 20.0f * std::log10 (peak (input[0], 3584)), 1.0e-4f);
+    EXPECT_EQ (h.meters.gainReductionDb[0], 0.0f);
+    EXPECT_EQ (h.meters.gainReductionDb[1], 0.0f);
+
+    // The return from bypass starts the clamp and the limiter from unity gain.
+    for (auto gain : { h.engine.clamp.clampGainLinked, h.engine.clamp.clampGainL, h.engine.clamp.clampGainR,
+                       h.engine.limiter.limiterGainLinked, h.engine.limiter.limiterGainL, h.engine.limiter.limiterGainR })
+        EXPECT_EQ (gain, 1.0f);
+}
+
+// While bypassed, each input filter takes what it takes on the processing path, so the return
+// from bypass continues exactly where a never-bypassed path would be.
+TEST (BypassAndRobustness, ReturnFromBypassFindsTheFiltersCurrent)
+{
+    for (float hpf : { 0.0f, 150.0f })
+    {
+        EngineHarness reference, bypassed;
+        for (auto* h : { &reference, &bypassed })
+        {
+            h->params.inputHpf = hpf;
+            h->params.inputLpf = 1500.0f;
+            h->prepare();
+        }
+        const auto input = noise (2, 48000, 0.5f, 7);
+        const auto expected = reference.render (input);
+        const auto out = bypassed.render (input, 512, [&] (int offset) {
+            bypassed.params.bypassOn = offset >= 4096 && offset < 24576;
+        });
+
+        for (size_t c = 0; c < 2; ++c)
+        {
+            EXPECT_TRUE (std::equal (out[c].begin() + 8192, out[c].begin() + 24576, input[c].begin() + 8192));
+            // From the first block after the 20 ms crossfade back in.
+            EXPECT_TRUE (std::equal (out[c].begin() + 25600, out[c].end(), expected[c].begin() + 25600))
+                << "high-pass " << hpf;
+        }
+    }
+}
+
+TEST (BypassAndRobustness, NonFiniteInputCountsAsSilence)
+{
+    const auto nan = std::numeric_limits<float>::quiet_NaN();
+    const auto inf = std::numeric_limits<float>::infinity();
+    auto input = sine (2, 8192, 200.0, 0.9f);
+    auto zeroed = input;
+    for (size_t i : { 100u, 101u, 2000u, 5000u })
+    {
+        input[0][i] = i % 2 == 0 ? nan : inf;
+        input[1][i] = -inf;
+        zeroed[0][i] = zeroed[1][i] = 0.0f;
+    }
+
+    const auto render = [] (const Signal& s) {
+        EngineHarness h;
+        h.params.inGainDb = 12.0f;
+        h.params.outGainDb = 6.0f;
+        h.params.inputHpf = 80.0f;
+        h.params.inputLpf = 8000.0f;
+        h.prepare();
+        return h.render (s);
+    };
+    EXPECT_EQ (render (input), render (zeroed));
+}
+
+namespace
+{
+void randomise (Qorvane::dsp::EngineParameters& p, std::mt19937& random, bool limiterMayBeOff)
+{
+    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+    const auto coin = [&] { return unit (random) < 0.5f; };
+    const auto pick = [&] (int count) { return (int) (unit (random) * (float) count) % count; };
+
+    p.inGainDb = -30.0f + 60.0f * unit (random);
+    p.outGainDb = -30.0f + 60.0f * unit (random);
+    p.bypassOn = unit (random) < 0.1f;
+    p.clampCeilDb = -30.0f * unit (random);
+    p.releaseMs = 1.0f + 1999.0f * unit (random);
+    p.inputHpf = coin() ? 0.0f : 20000.0f * unit (random) * unit (random);
+    p.inputLpf = coin() ? 20001.0f : 10.0f + 20000.0f * unit (random);
+    p.warm = coin(), p.trafo = coin(), p.tube = coin(), p.clara = coin(), p.grit = coin(), p.fx = coin();
+    p.mode = pick (2);
+    p.safeLimiterMode = limiterMayBeOff ? pick (3) : 1 + pick (2);
+    p.clampLinkMode = pick (2);
+    p.optionOne = pick (3);
+    p.svTptOff = unit (random) < 0.2f ? 1 : 0;
+}
+} // namespace
+
+TEST (BypassAndRobustness, SweepOfRatesBlocksAndAutomationStaysFiniteNormalAndUnderTheCeiling)
+{
+    for (bool limiterMayBeOff : { false, true })
+        for (double rate : { 22050.0, 44100.0, 48000.0, 96000.0, 192000.0 })
+            for (int blockSize : { 1, 64, 441, 4096 })
+            {
+                std::mt19937 random ((unsigned) (rate + blockSize));
+                EngineHarness h;
+                randomise (h.params, random, limiterMayBeOff);
+                h.params.safeLimiterMode = 1;
+                h.prepare (rate, 512, 2);
+
+                auto input = noise (2, (int) (rate / 4), 0.99f, (unsigned) blockSize);
+                for (size_t i = 0; i < input[0].size(); i += 977)
+                    input[0][i] = 0.0f;
+                const auto out = h.render (input, blockSize, [&] (int) {
+                    if (random() % 8 == 0)
+                        randomise (h.params, random, limiterMayBeOff);
+                    if (random() % 50 == 0)
+                        h.engine.startStateFade (2);
+                    if (random() % 200 == 0)
+                        h.engine.reset();
+                });
+
+                for (const auto& channel : out)
+                    for (auto y : channel)
+                    {
+                        ASSERT_TRUE (std::isfinite (y)) << rate << " Hz, blocks of " << blockSize;
+                        ASSERT_NE (std::fpclassify (y), FP_SUBNORMAL);
+                        if (! limiterMayBeOff)
+                        {
+                            // The crossfades may add a few float steps of rounding.
+                            ASSERT_LE (std::abs (y), Qorvane::dsp::limiterThreshold + 1.0e-6f)
+                                << rate << " Hz, blocks of " << blockSize;
+                        }
+                    }
+            }
+}

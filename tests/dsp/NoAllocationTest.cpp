@@ -1,0 +1,150 @@
+// processBlock must not allocate once prepared. This program replaces the global allocation
+// functions (operator new and the C allocator) with counting ones that count only on a thread
+// that is inside processBlock.
+#include "processor/KavroAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <random>
+
+extern "C"
+{
+void* __libc_malloc (size_t);
+void* __libc_calloc (size_t, size_t);
+void* __libc_realloc (void*, size_t);
+void* __libc_memalign (size_t, size_t);
+void __libc_free (void*);
+}
+
+namespace
+{
+thread_local bool insideProcessBlock = false;
+std::atomic<int> allocations { 0 };
+
+void noteAllocation() noexcept
+{
+    if (insideProcessBlock)
+        ++allocations;
+}
+
+void* allocate (size_t size)
+{
+    noteAllocation();
+    if (auto* p = __libc_malloc (size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+void* allocateAligned (size_t size, std::align_val_t alignment)
+{
+    noteAllocation();
+    if (auto* p = __libc_memalign ((size_t) alignment, size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+} // namespace
+
+extern "C"
+{
+void* malloc (size_t size) { noteAllocation(); return __libc_malloc (size); }
+void* calloc (size_t count, size_t size) { noteAllocation(); return __libc_calloc (count, size); }
+void* realloc (void* p, size_t size) { noteAllocation(); return __libc_realloc (p, size); }
+void* memalign (size_t alignment, size_t size) { noteAllocation(); return __libc_memalign (alignment, size); }
+void* aligned_alloc (size_t alignment, size_t size) { noteAllocation(); return __libc_memalign (alignment, size); }
+int posix_memalign (void** p, size_t alignment, size_t size)
+{
+    noteAllocation();
+    *p = __libc_memalign (alignment, size);
+    return *p != nullptr ? 0 : ENOMEM;
+}
+void free (void* p) { __libc_free (p); }
+}
+
+void* operator new (size_t size) { return allocate (size); }
+void* operator new[] (size_t size) { return allocate (size); }
+void* operator new (size_t size, const std::nothrow_t&) noexcept { noteAllocation(); return __libc_malloc (size); }
+void* operator new[] (size_t size, const std::nothrow_t&) noexcept { noteAllocation(); return __libc_malloc (size); }
+void* operator new (size_t size, std::align_val_t alignment) { return allocateAligned (size, alignment); }
+void* operator new[] (size_t size, std::align_val_t alignment) { return allocateAligned (size, alignment); }
+void operator delete (void* p) noexcept { __libc_free (p); }
+void operator delete[] (void* p) noexcept { __libc_free (p); }
+void operator delete (void* p, size_t) noexcept { __libc_free (p); }
+void operator delete[] (void* p, size_t) noexcept { __libc_free (p); }
+void operator delete (void* p, std::align_val_t) noexcept { __libc_free (p); }
+void operator delete[] (void* p, std::align_val_t) noexcept { __libc_free (p); }
+void operator delete (void* p, size_t, std::align_val_t) noexcept { __libc_free (p); }
+void operator delete[] (void* p, size_t, std::align_val_t) noexcept { __libc_free (p); }
+
+namespace
+{
+int processCounting (KavroAudioProcessor& p, juce::AudioBuffer<float>& buffer)
+{
+    juce::MidiBuffer midi;
+    allocations = 0;
+    insideProcessBlock = true;
+    p.processBlock (buffer, midi);
+    insideProcessBlock = false;
+    return allocations.load();
+}
+
+void setRandomly (KavroAudioProcessor& p, std::mt19937& random)
+{
+    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+    for (auto* parameter : p.getParameters())
+        if (unit (random) < 0.3f)
+            parameter->setValueNotifyingHost (unit (random));
+    p.optionOne = (int) (random() % 3);
+    p.svTptOff = (int) (random() % 2);
+    if (random() % 10 == 0)
+        p.stateJustApplied = true;
+}
+} // namespace
+
+TEST (NoAllocation, CountingSeesNewAndMalloc)
+{
+    allocations = 0;
+    insideProcessBlock = true;
+    auto* object = new juce::AudioBuffer<float> (2, 64);
+    insideProcessBlock = false;
+    EXPECT_GE (allocations.load(), 1);
+    delete object;
+
+    allocations = 0;
+    insideProcessBlock = true;
+    void* volatile block = std::malloc (64);
+    insideProcessBlock = false;
+    EXPECT_EQ (allocations.load(), 1);
+    std::free (block);
+}
+
+TEST (NoAllocation, ProcessBlockNeverAllocatesOncePrepared)
+{
+    for (const auto& set : { juce::AudioChannelSet::stereo(), juce::AudioChannelSet::mono() })
+    {
+        KavroAudioProcessor p;
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (set);
+        layout.outputBuses.add (set);
+        ASSERT_TRUE (p.setBusesLayout (layout));
+        p.prepareToPlay (48000.0, 1024);
+
+        std::mt19937 random (5);
+        std::uniform_real_distribution<float> sample (-1.5f, 1.5f);
+        juce::AudioBuffer<float> buffer (set.size(), 40000);
+
+        for (int block = 0; block < 400; ++block)
+        {
+            setRandomly (p, random);
+            const auto length = block % 100 == 99 ? 40000 : 1 + (int) (random() % 1024);
+            buffer.setSize (set.size(), length, false, false, true);
+            for (int c = 0; c < set.size(); ++c)
+                for (int i = 0; i < length; ++i)
+                    buffer.setSample (c, i, sample (random));
+
+            ASSERT_EQ (processCounting (p, buffer), 0) << "block " << block << " of " << length;
+        }
+    }
+}

@@ -1,0 +1,139 @@
+// The audio path as the host drives it: through the processor's processBlock.
+#include "EngineHarness.h"
+#include "processor/KavroAudioProcessor.h"
+
+#include <gtest/gtest.h>
+
+using kavro::test::Signal;
+
+namespace
+{
+void setLayout (KavroAudioProcessor& p, int channels)
+{
+    const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (set);
+    layout.outputBuses.add (set);
+    ASSERT_TRUE (p.setBusesLayout (layout));
+}
+
+void process (KavroAudioProcessor& p, Signal& signal, int blockSize)
+{
+    juce::MidiBuffer midi;
+    const auto length = (int) signal[0].size();
+    for (int offset = 0; offset < length; offset += blockSize)
+    {
+        float* channels[2] {};
+        for (size_t c = 0; c < signal.size(); ++c)
+            channels[c] = signal[c].data() + offset;
+        juce::AudioBuffer<float> block (channels, (int) signal.size(), std::min (blockSize, length - offset));
+        p.processBlock (block, midi);
+    }
+}
+} // namespace
+
+TEST (ProcessorAudio, DefaultStateIsABitExactIdentity)
+{
+    for (int channels : { 1, 2 })
+        for (int blockSize : { 1, 7, 511, 4096, 32769 })
+        {
+            KavroAudioProcessor p;
+            setLayout (p, channels);
+            p.prepareToPlay (48000.0, 512);
+
+            const auto input = kavro::test::noise (channels, 70000, 0.99426f, (unsigned) blockSize);
+            auto output = input;
+            process (p, output, blockSize);
+            EXPECT_EQ (output, input) << channels << " channels, blocks of " << blockSize;
+        }
+}
+
+TEST (ProcessorAudio, SilenceGivesZerosAndRestingMeters)
+{
+    for (int channels : { 1, 2 })
+    {
+        KavroAudioProcessor p;
+        setLayout (p, channels);
+        p.prepareToPlay (48000.0, 512);
+        auto signal = kavro::test::constant (channels, 2048, 0.0f);
+        process (p, signal, 512);
+
+        EXPECT_EQ (signal, kavro::test::constant (channels, 2048, 0.0f));
+        EXPECT_EQ (p.meterBlockCount.load(), 4);
+        for (int c = 0; c < 2; ++c)
+        {
+            EXPECT_EQ (p.outputLevelDb[c].load(), -100.0f);
+            EXPECT_EQ (p.gainReductionDb[c].load(), 0.0f);
+        }
+    }
+}
+
+TEST (ProcessorAudio, UnpreparedReleasedOrTooWideBlocksComeOutSilentAndLeaveTheMeters)
+{
+    KavroAudioProcessor p;
+    auto signal = kavro::test::constant (2, 256, 0.5f);
+    process (p, signal, 256);
+    EXPECT_EQ (signal, kavro::test::constant (2, 256, 0.0f));
+    EXPECT_EQ (p.meterBlockCount.load(), 0);
+
+    p.prepareToPlay (48000.0, 256);
+    signal = kavro::test::constant (2, 256, 0.5f);
+    process (p, signal, 256);
+    EXPECT_EQ (p.meterBlockCount.load(), 1);
+    const auto level = p.outputLevelDb[0].load();
+    EXPECT_NEAR (level, 20.0f * std::log10 (0.5f), 1.0e-4f);
+
+    p.releaseResources();
+    signal = kavro::test::constant (2, 256, 0.5f);
+    process (p, signal, 256);
+    EXPECT_EQ (signal, kavro::test::constant (2, 256, 0.0f));
+    EXPECT_EQ (p.meterBlockCount.load(), 1);
+    EXPECT_EQ (p.outputLevelDb[0].load(), level);
+
+    p.prepareToPlay (48000.0, 256);
+    juce::AudioBuffer<float> wide (3, 64);
+    for (int c = 0; c < 3; ++c)
+        juce::FloatVectorOperations::fill (wide.getWritePointer (c), 0.5f, 64);
+    juce::MidiBuffer midi;
+    p.processBlock (wide, midi);
+    EXPECT_EQ (wide.getMagnitude (0, 64), 0.0f);
+    EXPECT_EQ (p.meterBlockCount.load(), 1);
+}
+
+TEST (ProcessorAudio, StateJustAppliedStartsTheFadeFromTheLastOutputOnce)
+{
+    KavroAudioProcessor p;
+    p.prepareToPlay (48000.0, 512);
+    auto loud = kavro::test::constant (2, 512, 0.5f);
+    process (p, loud, 512);
+
+    p.stateJustApplied = true;
+    p.stateJustApplied = true;
+    auto quiet = kavro::test::constant (2, 1024, -0.25f);
+    process (p, quiet, 1024);
+
+    EXPECT_FALSE (p.stateJustApplied.load());
+    EXPECT_NEAR (quiet[0][0], 0.5f + (-0.25f - 0.5f) / 720.0f, 1.0e-6f);
+    EXPECT_EQ (kavro::test::settlesAt (quiet[1], -0.25f), 719);
+}
+
+TEST (ProcessorAudio, PreparingAgainKeepsOptionsAndMeters)
+{
+    KavroAudioProcessor p;
+    p.prepareToPlay (44100.0, 512);
+    auto signal = kavro::test::constant (2, 512, 0.5f);
+    process (p, signal, 512);
+    p.optionOne = 2;
+    p.svTptOff = 1;
+    p.stateJustApplied = true;
+
+    p.prepareToPlay (96000.0, 1024);
+    EXPECT_FALSE (p.stateJustApplied.load());
+    EXPECT_EQ (p.optionOne.load(), 2);
+    EXPECT_EQ (p.svTptOff.load(), 1);
+    EXPECT_EQ (p.meterBlockCount.load(), 1);
+    EXPECT_EQ (p.audioEngine.getPreparedBlockSize(), 32768);
+    p.prepareToPlay (96000.0, 65536);
+    EXPECT_EQ (p.audioEngine.getPreparedBlockSize(), 65536);
+    EXPECT_TRUE (p.slotsInitialised);
+}
