@@ -1,5 +1,6 @@
 list(APPEND KAVRO_CORE_SOURCES
     dsp/AudioEngine.cpp
+    dsp/CharacterChain.cpp
     dsp/ClaraStage.cpp
     dsp/Clamp.cpp
     dsp/CutoffRule.cpp
