@@ -6,7 +6,7 @@ namespace
 {
 // Linear ramps are monotonic within a chunk: when both ends are at or below the silent mix,
 // every sample is.
-bool runsInChunk (const float* mix, int numSamples) noexcept
+bool audibleInChunk (const float* mix, int numSamples) noexcept
 {
     return std::max (mix[0], mix[numSamples - 1]) > stageSilentMix;
 }
@@ -54,6 +54,20 @@ void CharacterChain::updateDrift (int numSamples) noexcept
     trafo.setDrift (drift.advance (numSamples));
 }
 
+bool CharacterChain::runsInChunk (Stage stage) const noexcept
+{
+    switch (stage)
+    {
+        case Stage::warm: return warmRuns;
+        case Stage::clara: return claraRuns;
+        case Stage::trafo: return trafoActive;
+        case Stage::tube: return tubeRuns;
+        case Stage::grit: return gritRuns;
+        case Stage::fx: return fxRuns;
+    }
+    return false;
+}
+
 void CharacterChain::startChunk (const ParameterRamps& r, int numSamples) noexcept
 {
     ramps = &r;
@@ -66,12 +80,12 @@ void CharacterChain::startChunk (const ParameterRamps& r, int numSamples) noexce
     modeMix = r[Ramp::modeMix];
 
     modeMoving = ModeBlend::isMoving (r.modeSmoother.isSmoothing(), modeMix, numSamples);
-    warmRuns = runsInChunk (warmMix, numSamples);
-    claraRuns = runsInChunk (claraMix, numSamples);
+    warmRuns = audibleInChunk (warmMix, numSamples);
+    claraRuns = audibleInChunk (claraMix, numSamples);
     trafoActive = trafo.beginChunk (trafoMix, numSamples, r.trafoSmoother.isSmoothing());
-    tubeRuns = runsInChunk (tubeMix, numSamples);
-    gritRuns = runsInChunk (gritMix, numSamples);
-    fxRuns = runsInChunk (fxMix, numSamples);
+    tubeRuns = audibleInChunk (tubeMix, numSamples);
+    gritRuns = audibleInChunk (gritMix, numSamples);
+    fxRuns = audibleInChunk (fxMix, numSamples);
 
     tube.updateWindows();
     grit.beginChunk (modeMix, numSamples);

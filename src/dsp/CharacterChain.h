@@ -36,6 +36,10 @@ public:
     // Chunk set-up, after the chunk's ramps are rendered.
     void startChunk (const ParameterRamps&, int numSamples) noexcept;
 
+    // Whether a stage does anything in this chunk; its per-sample step is called only then.
+    enum class Stage { warm, clara, trafo, tube, grit, fx };
+    bool runsInChunk (Stage) const noexcept;
+
     // grit's envelope and gain back to rest: the silence rule and the bypassed path.
     void resetGritDynamics() noexcept { grit.reset(); }
 
@@ -47,36 +51,30 @@ public:
     template <int numChannels>
     void applyWarm (int i, float* frame) noexcept
     {
-        if (warmRuns)
-            warm.process<numChannels> (frame, control (warmMix, i));
+        warm.process<numChannels> (frame, control (warmMix, i));
     }
 
     template <int numChannels>
     void applyClara (int i, float* frame) noexcept
     {
-        if (claraRuns)
-            clara.process<numChannels> (frame, control (claraMix, i));
+        clara.process<numChannels> (frame, control (claraMix, i));
     }
 
     template <int numChannels>
     void applyTrafo (int i, float* frame) noexcept
     {
-        if (trafoActive)
-            trafo.process<numChannels> (frame, control (trafoMix, i));
+        trafo.process<numChannels> (frame, control (trafoMix, i));
     }
 
     template <int numChannels>
     void applyTube (int i, float* frame) noexcept
     {
-        if (tubeRuns)
-            tube.process<numChannels> (frame, control (tubeMix, i));
+        tube.process<numChannels> (frame, control (tubeMix, i));
     }
 
     template <int numChannels>
     void applyGrit (int i, float* frame) noexcept
     {
-        if (! gritRuns)
-            return;
         const auto ceilA = ramps->ceilShapeGainAt (i);
         grit.process<numChannels> (frame, control (gritMix, i), ceilA, ceilMoving ? GritStage::ceilingDb (ceilA) : chunkCeilDb);
     }
@@ -84,8 +82,7 @@ public:
     template <int numChannels>
     void applyFx (int i, float* frame) noexcept
     {
-        if (fxRuns)
-            fx.process<numChannels> (frame, control (fxMix, i));
+        fx.process<numChannels> (frame, control (fxMix, i));
     }
 
     WarmStage warm;
