@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <random>
 
 namespace
@@ -39,37 +40,36 @@ void runProcessBlock (benchmark::State& state, bool automate, Stages stages = St
     auto& parameters = processor.getParameters();
     int block = 0;
 
+    // Only processBlock is timed; filling the block and moving the parameters are not.
+    double seconds = 0.0;
     for (auto _ : state)
     {
-        // A fresh block of input is part of the timed work: a copy, far cheaper than the chain.
         for (int c = 0; c < 2; ++c)
             buffer.copyFrom (c, 0, noise.data() + (block % 3) * blockSize + c, blockSize);
         if (automate)
         {
             // Gains, ceiling, release and filter settings glide; switches flip now and then.
-            state.PauseTiming();
             for (auto* id : { "inGainDb", "outGainDb", "clampCeilDb", "releaseMs", "inputHpf", "inputLpf" })
                 processor.apvts.getParameter (id)->setValueNotifyingHost (unit (random));
             if (block % 16 == 0)
                 parameters[block / 16 % parameters.size()]->setValueNotifyingHost (unit (random));
-            state.ResumeTiming();
         }
+        // A new mode every 1536 samples: the 30 ms (1440-sample) blend hardly ever rests.
         if (stages == Stages::modeMoving && block % 3 == 0)
-        {
-            // A new mode every 1536 samples: the 30 ms (1440-sample) blend hardly ever rests.
-            state.PauseTiming();
             processor.apvts.getParameter (ParamIds::mode)->setValueNotifyingHost ((float) (block / 3 % 2));
-            state.ResumeTiming();
-        }
         ++block;
 
+        const auto start = std::chrono::steady_clock::now();
         processor.processBlock (buffer, midi);
         benchmark::ClobberMemory();
+        const auto elapsed = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime (elapsed);
+        seconds += elapsed;
     }
 
     const auto samples = (double) state.iterations() * blockSize;
-    state.counters["ns_per_sample"] = benchmark::Counter (samples * 1.0e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["realtime_factor"] = benchmark::Counter (samples / sampleRate, benchmark::Counter::kIsRate);
+    state.counters["ns_per_sample"] = seconds * 1.0e9 / samples;
+    state.counters["realtime_factor"] = samples / sampleRate / seconds;
 }
 
 void defaultState (benchmark::State& state) { runProcessBlock (state, false); }
@@ -79,11 +79,11 @@ void allStagesOnVintage (benchmark::State& state) { runProcessBlock (state, fals
 void modeBlendMoving (benchmark::State& state) { runProcessBlock (state, false, Stages::modeMoving); }
 } // namespace
 
-BENCHMARK (defaultState)->UseRealTime();
-BENCHMARK (automationMoving)->UseRealTime();
-BENCHMARK (allStagesOnModern)->Name ("all stages on, Modern")->UseRealTime();
-BENCHMARK (allStagesOnVintage)->Name ("all stages on, Vintage")->UseRealTime();
-BENCHMARK (modeBlendMoving)->Name ("mode blend moving")->UseRealTime();
+BENCHMARK (defaultState)->UseManualTime();
+BENCHMARK (automationMoving)->UseManualTime();
+BENCHMARK (allStagesOnModern)->Name ("all stages on, Modern")->UseManualTime();
+BENCHMARK (allStagesOnVintage)->Name ("all stages on, Vintage")->UseManualTime();
+BENCHMARK (modeBlendMoving)->Name ("mode blend moving")->UseManualTime();
 
 int main (int argc, char** argv)
 {

@@ -2,7 +2,9 @@
 
 function(kavro_apply_sanitizers target)
     if(KAVRO_SANITIZE STREQUAL "fuzzer")
-        target_compile_options(${target} PUBLIC -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -g)
+        # Undefined behaviour stops the fuzz run like a crash does, so the input is kept.
+        target_compile_options(${target} PUBLIC -fsanitize=fuzzer-no-link,address,undefined
+                               -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g)
         target_link_options(${target} PUBLIC -fsanitize=address,undefined)
     elseif(KAVRO_SANITIZE)
         string(REPLACE ";" "," sanitizers "${KAVRO_SANITIZE}")

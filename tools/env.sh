@@ -12,3 +12,12 @@ configure_and_build() {
   cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
   cmake --build "$build" -j "$jobs"
 }
+
+# Core-only clang build with sanitizers: sanitizer_build <folder> <KAVRO_SANITIZE value> <targets...>
+sanitizer_build() {
+  local folder="$1" sanitize="$2"
+  shift 2
+  CC=clang CXX=clang++ cmake -S "$repo" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DKAVRO_SANITIZE="$sanitize" -DKAVRO_BUILD_BENCH=OFF
+  cmake --build "$folder" -j "$jobs" --target "$@"
+}

@@ -48,10 +48,22 @@ void KavroAudioProcessor::bindParameterPointers()
         *pointer = apvts.getRawParameterValue (id);
 }
 
-// The preset store fills both slots from "Factory/Default" once it exists; until then
-// the processor starts from the parameter defaults.
+// Both slots start from the default preset when it exists, else from the parameter defaults.
 void KavroAudioProcessor::loadDefaultPreset()
 {
+    const juce::ScopedLock sl (stateLock);
+    if (const auto file = findDefaultPresetFile(); file.existsAsFile())
+    {
+        extendDirtySuppression (250);
+        loadPresetFileIntoParameters (file);
+        captureCurrentToSlot (slotBlobA);
+        slotBlobB = slotBlobA;
+        isStateA = true;
+        activeSlotIndex = 0;
+        slotsInitialised = true;
+        presetAPath = presetBPath = "Factory/Default";
+    }
+
     captureBaseline (0);
     for (size_t i = 0; i < baselineA.size(); ++i)
         baselineB[i].store (baselineA[i].load (std::memory_order_relaxed), std::memory_order_relaxed);
@@ -60,13 +72,20 @@ void KavroAudioProcessor::loadDefaultPreset()
     dirtyMaskB = 0;
 }
 
-void KavroAudioProcessor::captureBaseline (int slot)
+// Preset store hooks: until the store exists there is no preset file to find or load.
+juce::File KavroAudioProcessor::findDefaultPresetFile() const
 {
-    auto& baseline = slot > 0 ? baselineB : baselineA;
-    for (size_t i = 0; i < trackedParamIds.size(); ++i)
-        if (auto* parameter = apvts.getParameter (trackedParamIds[i]))
-            baseline[i].store (parameter->getValue(), std::memory_order_relaxed);
-    (slot > 0 ? hasBaselineB : hasBaselineA) = true;
+    return {};
+}
+
+bool KavroAudioProcessor::loadPresetFileIntoParameters (const juce::File&)
+{
+    return false;
+}
+
+juce::String KavroAudioProcessor::presetKeyForEmptySlot() const
+{
+    return "Factory/Default";
 }
 
 bool KavroAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -80,25 +99,4 @@ bool KavroAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) co
 juce::AudioProcessorParameter* KavroAudioProcessor::getBypassParameter() const
 {
     return apvts.getParameter (ParamIds::bypassOn);
-}
-
-void KavroAudioProcessor::parameterChanged (const juce::String&, float)
-{
-}
-
-void KavroAudioProcessor::handleAsyncUpdate()
-{
-    const juce::ScopedLock sl (stateLock);
-    if (changeNotifyPending.exchange (false))
-        sendChangeMessage();
-}
-
-void KavroAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
-{
-    if (auto xml = apvts.copyState().createXml())
-        copyXmlToBinary (*xml, destData);
-}
-
-void KavroAudioProcessor::setStateInformation (const void*, int)
-{
 }

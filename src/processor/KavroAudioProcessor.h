@@ -7,6 +7,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <array>
 #include <atomic>
+#include <vector>
 
 class KavroAudioProcessor : public juce::AudioProcessor,
                             public juce::ChangeBroadcaster,
@@ -107,15 +108,48 @@ public:
     std::atomic<int> uiShortcutsEnabled { 1 };
     std::atomic<int> activeSlotIndex { 0 };
 
+    // ---- A/B state slots (slot > 0 is B, anything else A) ----
     // Starting point of a slot: each tracked parameter's normalised value.
     void captureBaseline (int slot);
+    void ensureSlotBaseline (int slot);
+    void recomputeDirtyMask (int slot);
+    void captureCurrentToSlot (juce::MemoryBlock& target);
+    bool applySlotState (const juce::MemoryBlock& blob);
+    juce::String getSlotPresetPath (int slot);
+    bool copyActiveSlotToOther();
+    bool copySlot (int from, int to);
+    bool readSlotBlob (int slot, juce::MemoryBlock& out);
+    void readSlotBaseline (int slot, std::vector<float>& out);
+    bool writeSlotBlob (int slot, const juce::MemoryBlock& blob);
+    void writeSlotMeta (int slot, const juce::String& presetKey, bool dirty, bool hasBaseline,
+                        const std::vector<float>& baseline);
+    bool isValidStateBlob (const void* data, size_t sizeInBytes) const;
+    void selectSlotA();
+    void selectSlotB();
+    // Opens or lengthens the window in which parameter changes leave the masks alone.
+    void extendDirtySuppression (juce::uint32 milliseconds);
+    void signalStateChanged();
 
 private:
     void bindParameterPointers();
     void loadDefaultPreset();
+    juce::File findDefaultPresetFile() const;
+    bool loadPresetFileIntoParameters (const juce::File& file);
+    juce::String presetKeyForEmptySlot() const;
+    void captureInactiveSlotOnFirstPrepare();
+
+    void selectSlot (int slot);
+    bool isDirtySuppressed() const noexcept;
+    void updateDirtyBit (const juce::String& parameterID) noexcept;
+    std::array<float, numTrackedParams> startingPointToSave (int slot);
+    static int slotIndex (int slot) noexcept { return slot > 0 ? 1 : 0; }
+    juce::MemoryBlock& blobOf (int slot) { return slot > 0 ? slotBlobB : slotBlobA; }
+    juce::String& presetPathOf (int slot) { return slot > 0 ? presetBPath : presetAPath; }
+    std::array<std::atomic<float>, numTrackedParams>& baselineOf (int slot) { return slot > 0 ? baselineB : baselineA; }
+    std::atomic<bool>& hasBaselineOf (int slot) { return slot > 0 ? hasBaselineB : hasBaselineA; }
+    std::atomic<uint32_t>& dirtyMaskOf (int slot) { return slot > 0 ? dirtyMaskB : dirtyMaskA; }
 
     // ---- audio path ----
-    void captureInactiveSlotOnFirstPrepare();
     Qorvane::dsp::EngineParameters readEngineParameters() const noexcept;
     void publishMeters (const Qorvane::dsp::BlockMeters&) noexcept;
     // ---- end of audio path ----

@@ -15,11 +15,6 @@ void KavroAudioProcessor::prepareCoreDsp (double sampleRate, int maximumBlockSiz
     audioEngine.prepare (sampleRate, maximumBlockSize, numChannels, readEngineParameters());
 }
 
-void KavroAudioProcessor::captureInactiveSlotOnFirstPrepare()
-{
-    slotsInitialised = true;
-}
-
 void KavroAudioProcessor::releaseResources()
 {
     audioEngine.release();

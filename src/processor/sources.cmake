@@ -1,7 +1,13 @@
 list(APPEND KAVRO_CORE_SOURCES
+    processor/ChangeCompare.cpp
+    processor/HostState.cpp
     processor/KavroAudioProcessor.cpp
     processor/KavroAudioProcessorAudio.cpp
     processor/MessageThreadPoller.cpp
     processor/ParameterLayout.cpp
     processor/ParameterText.cpp
-    processor/PluginFactory.cpp)
+    processor/PluginFactory.cpp
+    processor/SlotTree.cpp
+    processor/StateDecoding.cpp
+    processor/StateSlots.cpp
+    processor/StateValidation.cpp)

@@ -322,3 +322,41 @@ TEST (Chain, SwitchingTheHighPassOffKeepsItsCutoffWhileItFades)
     h.render (constant (2, 1408, 0.1f));
     EXPECT_EQ (h.engine.ramps.hpfOnSmoother.getCurrentValue(), 0.0f);
 }
+
+//==============================================================================
+TEST (Chain, LimiterCoefficientFollowsTheModeAndGlides)
+{
+    EngineHarness h;
+    h.params.safeLimiterMode = 2;
+    h.prepare();
+    EXPECT_FLOAT_EQ (h.engine.ramps.limiterCoefSmoother.getCurrentValue(), std::exp (-1.0f / 480.0f));
+
+    h.params.safeLimiterMode = 1;
+    h.render (constant (2, 512, 0.1f));
+    EXPECT_TRUE (h.engine.ramps.limiterCoefSmoother.isSmoothing());
+    EXPECT_FLOAT_EQ (h.engine.ramps.limiterCoefSmoother.getTargetValue(), std::exp (-1.0f / 7200.0f));
+    h.render (constant (2, 592, 0.1f));
+    EXPECT_FALSE (h.engine.ramps.limiterCoefSmoother.isSmoothing());   // 1104 samples, 23 ms
+}
+
+TEST (Chain, ResetClearsAudioMemoryButLetsRampsRunOn)
+{
+    EngineHarness h;
+    h.params.inputLpf = 1000.0f;
+    h.prepare();
+    auto loud = sine (2, 512, 300.0, 1.0f);
+    loud[0][500] = 3.0f;
+    h.render (loud);
+    h.params.outGainDb = -12.0f;
+    h.render (constant (2, 100, 0.1f));
+    ASSERT_LT (h.engine.clamp.clampGainLinked, 1.0f);
+
+    h.engine.reset();
+    EXPECT_EQ (h.engine.clamp.clampGainLinked, 1.0f);
+    EXPECT_TRUE (h.engine.ramps.outGainSmoother.isSmoothing());
+
+    // From cleared filters, silence stays exact silence.
+    const auto out = h.render (constant (2, 1024, 0.0f));
+    EXPECT_EQ (peak (out[0]), 0.0f);
+    EXPECT_NEAR (h.engine.ramps.outGainSmoother.getCurrentValue(), std::pow (10.0f, -0.6f), 1.0e-6f);
+}

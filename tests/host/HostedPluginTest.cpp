@@ -79,6 +79,15 @@ protected:
         instance->prepareToPlay (48000.0, 512);
         juce::AudioBuffer<float> buffer (channels, 512);
         juce::MidiBuffer midi;
+
+        // A host may restore the plug-in's state as it activates it; the short fade that
+        // follows a newly applied state runs over silence here.
+        for (int block = 0; block < 4; ++block)
+        {
+            buffer.clear();
+            instance->processBlock (buffer, midi);
+        }
+
         float worst = 0.0f;
         for (int block = 0; block < 40; ++block)
         {

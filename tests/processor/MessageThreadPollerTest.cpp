@@ -120,6 +120,9 @@ TEST (ProcessorAsyncUpdate, BroadcastsOnlyWhenAChangeIsOwed)
     } counter;
     processor.addChangeListener (&counter);
 
+    // Capturing the starting points in the constructor already owes one broadcast.
+    processor.changeNotifyPending = false;
+    processor.dirtyRecomputePending = false;
     processor.handleAsyncUpdate();
     pumpFor (40);
     EXPECT_EQ (counter.count, 0);

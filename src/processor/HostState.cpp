@@ -1,0 +1,278 @@
+#include "KavroAudioProcessor.h"
+#include "SlotTree.h"
+#include "StateDecoding.h"
+#include "StateValidation.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+constexpr const char* hostStateTag = "KavroState";
+constexpr const char* pluginVersion = "1.5.4";
+constexpr const char* defaultPresetKey = "Factory/Default";
+constexpr juce::uint32 restoreWindowMs = 250;
+constexpr juce::uint32 maskBits = 0x7fff;
+constexpr size_t baselineBytes = numTrackedParams * sizeof (float);
+constexpr size_t legacyBaselineBytes = baselineBytes + sizeof (float);
+
+struct SlotNames
+{
+    const char* state;
+    const char* baseline;
+    const char* presetPath;
+    const char* dirtyMask;
+};
+
+constexpr SlotNames slotNames[2] {
+    { "STATE_A", "BASELINE_A", "presetAPath", "dirtyMaskA" },
+    { "STATE_B", "BASELINE_B", "presetBPath", "dirtyMaskB" },
+};
+
+using StartingPoint = std::array<float, numTrackedParams>;
+
+// Everything one slot gets from a restored state; built completely before anything live changes.
+struct RestoreRecord
+{
+    juce::MemoryBlock blob;
+    juce::ValueTree tree;
+    juce::String presetKey { defaultPresetKey };
+    StartingPoint baseline {};
+    juce::uint32 mask = 0;
+    bool valid = false;
+    bool hasBaseline = false;
+};
+
+const juce::XmlElement* childIgnoringCase (const juce::XmlElement& parent, const char* tag)
+{
+    for (const auto* child : parent.getChildIterator())
+        if (child->getTagName().equalsIgnoreCase (tag))
+            return child;
+    return nullptr;
+}
+
+juce::String encodeStartingPoint (const StartingPoint& values)
+{
+    juce::MemoryOutputStream out;
+    for (auto value : values)
+        out.writeFloat (value);
+    return out.getMemoryBlock().toBase64Encoding();
+}
+
+bool decodeStartingPoint (const juce::String& text, StartingPoint& values)
+{
+    juce::MemoryBlock block;
+    if (! StateDecoding::decodeBlockText (text, legacyBaselineBytes, block)
+        || (block.getSize() != baselineBytes && block.getSize() != legacyBaselineBytes))
+        return false;
+
+    StartingPoint decoded {};
+    for (size_t i = 0; i < decoded.size(); ++i)
+    {
+        const auto bits = juce::ByteOrder::littleEndianInt (static_cast<const char*> (block.getData()) + i * sizeof (float));
+        float value;
+        std::memcpy (&value, &bits, sizeof (value));
+        if (! std::isfinite (value))
+            return false;
+        decoded[i] = value < 0.0f ? 0.0f : juce::jmin (value, 1.0f);
+    }
+    values = decoded;
+    return true;
+}
+
+// The low 15 bits of an integer attribute, read as getIntAttribute reads it but without its signed
+// overflow on texts such as "-2147483648".
+juce::uint32 maskAttribute (const juce::XmlElement& root, const char* name)
+{
+    auto p = root.getStringAttribute (name).getCharPointer().findEndOfWhitespace();
+    const auto negative = *p == '-';
+    if (negative)
+        ++p;
+
+    juce::uint32 value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        value = value * 10 + (juce::uint32) (*p - '0');
+    return (negative ? 0u - value : value) & maskBits;
+}
+
+// The starting point a slot takes from its own parameter values.
+StartingPoint startingPointOfTree (const juce::ValueTree& tree, const juce::AudioProcessorValueTreeState& apvts)
+{
+    StartingPoint values {};
+    for (size_t i = 0; i < values.size(); ++i)
+    {
+        auto* parameter = apvts.getParameter (trackedParamIds[i]);
+        const auto child = tree.getChildWithProperty ("id", trackedParamIds[i]);
+        values[i] = parameter->convertTo0to1 ((float) child.getProperty ("value", parameter->convertFrom0to1 (parameter->getDefaultValue())));
+    }
+    return values;
+}
+
+bool readSlotTree (const juce::XmlElement& source, const juce::AudioProcessorValueTreeState& apvts,
+                   RestoreRecord& record)
+{
+    if (! validateStateXml (source, apvts))
+        return false;
+
+    auto tree = juce::ValueTree::fromXml (source);
+    if (! sanitiseParamTree (tree, apvts, { ParamIds::bypassOn }))
+        return false;
+
+    stripSlotTree (tree);
+    record.blob = slotBlobFromTree (tree);
+    record.tree = tree;
+    return ! record.blob.isEmpty();
+}
+
+void readSlotRecord (const juce::XmlElement& root, bool currentForm, int slot,
+                     const juce::AudioProcessorValueTreeState& apvts, RestoreRecord& record)
+{
+    const auto& names = slotNames[slot];
+    if (! currentForm)
+    {
+        record.valid = readSlotTree (root, apvts, record);
+    }
+    else if (const auto* stateChild = childIgnoringCase (root, names.state))
+    {
+        juce::MemoryBlock blob;
+        if (StateDecoding::decodeBlockText (stateChild->getAllSubText(), StateDecoding::maxSlotBlobBytes, blob))
+            if (auto source = StateDecoding::xmlFromBinary (blob.getData(), blob.getSize()))
+                record.valid = readSlotTree (*source, apvts, record);
+    }
+
+    if (! record.valid)
+        return;
+
+    if (currentForm)
+    {
+        record.presetKey = root.hasAttribute (names.presetPath) ? root.getStringAttribute (names.presetPath)
+                                                               : juce::String (defaultPresetKey);
+        const auto* baselineChild = childIgnoringCase (root, names.baseline);
+        if (baselineChild != nullptr && decodeStartingPoint (baselineChild->getAllSubText(), record.baseline))
+        {
+            record.hasBaseline = root.hasAttribute (names.dirtyMask);
+            if (record.hasBaseline)
+                record.mask = maskAttribute (root, names.dirtyMask);
+            return;
+        }
+    }
+
+    record.baseline = startingPointOfTree (record.tree, apvts);
+}
+} // namespace
+
+//==============================================================================
+void KavroAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    const juce::ScopedLock sl (stateLock);
+    const auto activeSlot = activeSlotIndex.load();
+
+    juce::XmlElement state (hostStateTag);
+    state.setAttribute ("isStateA", isStateA ? 1 : 0);
+    state.setAttribute ("uiShortcutsEnabled", uiShortcutsEnabled & 1);
+    state.setAttribute ("globalBypassOn", apvts.getParameter (ParamIds::bypassOn)->getValue() > 0.5f ? 1 : 0);
+
+    {
+        const juce::SpinLock::ScopedLockType blobLock (slotBlobLock);
+        captureCurrentToSlot (blobOf (activeSlot));
+    }
+
+    for (int slot : { 0, 1 })
+        state.createNewChildElement (slotNames[slot].state)->addTextElement (blobOf (slot).toBase64Encoding());
+    for (int slot : { 0, 1 })
+        state.setAttribute (slotNames[slot].presetPath, presetPathOf (slot));
+    for (int slot : { 0, 1 })
+        state.setAttribute (slotNames[slot].dirtyMask, (int) dirtyMaskOf (slot).load());
+    for (int slot : { 0, 1 })
+        state.createNewChildElement (slotNames[slot].baseline)->addTextElement (encodeStartingPoint (startingPointToSave (slot)));
+    state.setAttribute ("pluginVersion", pluginVersion);
+
+    copyXmlToBinary (state, destData);
+}
+
+// A slot without a starting point (reset to its defaults while inactive) takes one from its own
+// values when it next becomes active; saving exactly that keeps it unmodified after a reload.
+std::array<float, numTrackedParams> KavroAudioProcessor::startingPointToSave (int slot)
+{
+    StartingPoint values {};
+    if (! hasBaselineOf (slot))
+    {
+        const auto tree = slotTreeFromBlob (blobOf (slot));
+        if (tree.isValid())
+            return startingPointOfTree (tree, apvts);
+    }
+
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = baselineOf (slot)[i].load (std::memory_order_relaxed);
+    return values;
+}
+
+void KavroAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const juce::ScopedLock sl (stateLock);
+    if (sizeInBytes <= 0)
+        return;
+
+    const auto root = StateDecoding::xmlFromBinary (data, (size_t) sizeInBytes);
+    if (root == nullptr)
+        return;
+
+    const auto currentForm = root->getTagName().equalsIgnoreCase (hostStateTag);
+    if (! currentForm && ! root->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
+        return;
+
+    std::array<RestoreRecord, 2> records;
+    for (int slot : { 0, 1 })
+        readSlotRecord (*root, currentForm, slot, apvts, records[(size_t) slot]);
+
+    if (! records[0].valid && ! records[1].valid)
+        return;
+
+    const auto requested = currentForm && ! root->getBoolAttribute ("isStateA", true) ? 1 : 0;
+    const auto active = records[(size_t) requested].valid ? requested : 1 - requested;
+    if (! records[0].valid)
+        records[0] = records[1];
+    else if (! records[1].valid)
+        records[1] = records[0];
+
+    auto* bypass = apvts.getParameter (ParamIds::bypassOn);
+    const auto liveBypass = bypass->getValue() > 0.5f;
+    const auto bypassWanted = currentForm ? root->getBoolAttribute ("globalBypassOn", liveBypass) : liveBypass;
+
+    extendDirtySuppression (restoreWindowMs);
+    {
+        const juce::SpinLock::ScopedLockType blobLock (slotBlobLock);
+        slotBlobA.swapWith (records[0].blob);
+        slotBlobB.swapWith (records[1].blob);
+        isStateA = active == 0;
+        activeSlotIndex = active;
+    }
+
+    if (currentForm)
+    {
+        // A choice from the per-user shortcut file (bit 1) outranks the project's.
+        const int fromHost = root->getBoolAttribute ("uiShortcutsEnabled", true) ? 1 : 0;
+        auto current = uiShortcutsEnabled.load();
+        while ((current & 2) == 0 && ! uiShortcutsEnabled.compare_exchange_weak (current, fromHost))
+        {
+        }
+    }
+
+    applySlotState (juce::MemoryBlock (blobOf (active)));
+    bypass->setValueNotifyingHost (bypassWanted ? 1.0f : 0.0f);
+
+    for (int slot : { 0, 1 })
+    {
+        const auto& record = records[(size_t) slot];
+        presetPathOf (slot) = record.presetKey;
+        for (size_t i = 0; i < record.baseline.size(); ++i)
+            baselineOf (slot)[i].store (record.baseline[i], std::memory_order_relaxed);
+        dirtyMaskOf (slot) = record.mask;
+        hasBaselineOf (slot) = true;
+    }
+    slotsInitialised = true;
+
+    if (! records[(size_t) active].hasBaseline)
+        recomputeDirtyMask (active);
+    signalStateChanged();
+}

@@ -1,0 +1,311 @@
+#include "KavroAudioProcessor.h"
+#include "ChangeCompare.h"
+#include "DirtySuppression.h"
+#include "SlotTree.h"
+
+namespace
+{
+constexpr juce::uint32 applyWindowMs = 250;
+constexpr juce::uint32 switchWindowMs = 80;
+constexpr const char* defaultPresetKey = "Factory/Default";
+
+// Sets or clears one bit; returns the mask as it was before.
+juce::uint32 updateMaskBit (std::atomic<uint32_t>& mask, juce::uint32 bit, bool set) noexcept
+{
+    auto old = mask.load();
+    while (! mask.compare_exchange_weak (old, set ? (old | bit) : (old & ~bit)))
+    {
+    }
+    return old;
+}
+} // namespace
+
+//==============================================================================
+void KavroAudioProcessor::extendDirtySuppression (juce::uint32 milliseconds)
+{
+    const auto now = juce::Time::getMillisecondCounter();
+    const auto end = now + juce::jmin (milliseconds, DirtySuppression::longestWindowMs);
+    auto current = suppressDirtyUntilMs.load();
+    while (DirtySuppression::lengthens (current, end, now)
+           && ! suppressDirtyUntilMs.compare_exchange_weak (current, end))
+    {
+    }
+}
+
+bool KavroAudioProcessor::isDirtySuppressed() const noexcept
+{
+    return DirtySuppression::isActive (suppressDirtyUntilMs.load(), juce::Time::getMillisecondCounter());
+}
+
+void KavroAudioProcessor::signalStateChanged()
+{
+    ++stateChangeCounter;
+    bool expected = false;
+    if (changeNotifyPending.compare_exchange_strong (expected, true))
+        rtAsync.request();
+}
+
+//==============================================================================
+// Any thread, the audio thread included: atomics only, no lock, no allocation.
+void KavroAudioProcessor::parameterChanged (const juce::String& parameterID, float)
+{
+    if (! isDirtySuppressed())
+        updateDirtyBit (parameterID);
+
+    dirtyRecomputePending = true;
+    rtAsync.request();
+}
+
+void KavroAudioProcessor::updateDirtyBit (const juce::String& parameterID) noexcept
+{
+    const auto it = std::find_if (trackedParamIds.begin(), trackedParamIds.end(),
+                                  [&] (const char* id) { return parameterID == id; });
+    if (it == trackedParamIds.end())
+        return;
+
+    const auto slot = activeSlotIndex.load (std::memory_order_relaxed);
+    if (! hasBaselineOf (slot).load (std::memory_order_relaxed))
+        return;
+
+    const auto index = (size_t) std::distance (trackedParamIds.begin(), it);
+    const auto value = apvts.getParameter (*it)->getValue();
+    const auto unchanged = valuesEquivalent (apvts, *it, value, baselineOf (slot)[index].load (std::memory_order_relaxed));
+    const auto bit = 1u << index;
+    const auto old = updateMaskBit (dirtyMaskOf (slot), bit, ! unchanged);
+
+    // Signal only when the slot turns modified or unmodified.
+    if (unchanged ? old == bit : old == 0)
+        signalStateChanged();
+}
+
+void KavroAudioProcessor::handleAsyncUpdate()
+{
+    const juce::ScopedLock sl (stateLock);
+    if (dirtyRecomputePending.exchange (false))
+        recomputeDirtyMask (activeSlotIndex);
+    if (changeNotifyPending.exchange (false))
+        sendChangeMessage();
+}
+
+void KavroAudioProcessor::recomputeDirtyMask (int slot)
+{
+    const juce::ScopedLock sl (stateLock);
+    auto& mask = dirtyMaskOf (slot);
+    if (! hasBaselineOf (slot))
+    {
+        mask = 0;
+        return;
+    }
+
+    juce::uint32 exact = 0;
+    const auto& baseline = baselineOf (slot);
+    for (size_t i = 0; i < trackedParamIds.size(); ++i)
+        if (! valuesEquivalent (apvts, trackedParamIds[i], apvts.getParameter (trackedParamIds[i])->getValue(),
+                                baseline[i].load (std::memory_order_relaxed)))
+            exact |= 1u << i;
+
+    if (mask.exchange (exact) != exact)
+        signalStateChanged();
+}
+
+//==============================================================================
+void KavroAudioProcessor::captureBaseline (int slot)
+{
+    const juce::ScopedLock sl (stateLock);
+    auto& baseline = baselineOf (slot);
+    for (size_t i = 0; i < trackedParamIds.size(); ++i)
+        baseline[i].store (apvts.getParameter (trackedParamIds[i])->getValue(), std::memory_order_relaxed);
+    hasBaselineOf (slot) = true;
+    dirtyMaskOf (slot) = 0;
+    signalStateChanged();
+}
+
+void KavroAudioProcessor::ensureSlotBaseline (int slot)
+{
+    const juce::ScopedLock sl (stateLock);
+    if (hasBaselineOf (slot))
+        return;
+    if (presetPathOf (slot).isEmpty())
+        presetPathOf (slot) = presetKeyForEmptySlot();
+    captureBaseline (slot);
+}
+
+void KavroAudioProcessor::captureCurrentToSlot (juce::MemoryBlock& target)
+{
+    const juce::ScopedLock sl (stateLock);
+    auto tree = apvts.copyState();
+    target.reset();
+    if (! tree.isValid())
+        return;
+    stripSlotTree (tree);
+    target = slotBlobFromTree (tree);
+}
+
+bool KavroAudioProcessor::isValidStateBlob (const void* data, size_t sizeInBytes) const
+{
+    if (data == nullptr || sizeInBytes == 0)
+        return false;
+    const auto tree = slotTreeFromBlob (data, sizeInBytes);
+    return tree.isValid() && tree.hasType (apvts.state.getType());
+}
+
+bool KavroAudioProcessor::applySlotState (const juce::MemoryBlock& blob)
+{
+    const juce::ScopedLock sl (stateLock);
+    auto tree = slotTreeFromBlob (blob);
+    if (! tree.isValid() || ! tree.hasType (apvts.state.getType()))
+        return false;
+
+    extendDirtySuppression (applyWindowMs);
+
+    // Bypass belongs to no slot: it keeps its live value.
+    const auto live = apvts.copyState();
+    stripSlotTree (tree);
+    removeParamById (tree, ParamIds::bypassOn);
+    const auto liveBypass = live.getChildWithProperty ("id", ParamIds::bypassOn);
+    if (liveBypass.isValid() && liveBypass.hasType ("PARAM"))
+        tree.appendChild (liveBypass.createCopy(), nullptr);
+
+    apvts.replaceState (tree);
+    stateJustApplied = true;
+    return true;
+}
+
+//==============================================================================
+void KavroAudioProcessor::selectSlotA() { selectSlot (0); }
+void KavroAudioProcessor::selectSlotB() { selectSlot (1); }
+
+void KavroAudioProcessor::selectSlot (int slot)
+{
+    const juce::ScopedLock sl (stateLock);
+    if (activeSlotIndex == slot)
+        return;
+
+    extendDirtySuppression (switchWindowMs);
+    {
+        const juce::SpinLock::ScopedLockType blobLock (slotBlobLock);
+        captureCurrentToSlot (blobOf (1 - slot));
+    }
+
+    isStateA = slot == 0;
+    activeSlotIndex = slot;
+
+    juce::MemoryBlock blob;
+    {
+        const juce::SpinLock::ScopedLockType blobLock (slotBlobLock);
+        blob = blobOf (slot);
+    }
+
+    // An empty or unreadable slot keeps the live state, which then becomes its state.
+    applySlotState (blob);
+    ensureSlotBaseline (slot);
+    recomputeDirtyMask (slot);
+    signalStateChanged();
+}
+
+juce::String KavroAudioProcessor::getSlotPresetPath (int slot)
+{
+    const juce::ScopedLock sl (stateLock);
+    return presetPathOf (slot);
+}
+
+bool KavroAudioProcessor::copyActiveSlotToOther()
+{
+    const juce::ScopedLock sl (stateLock);
+    const auto active = activeSlotIndex.load();
+    return copySlot (active, 1 - active);
+}
+
+bool KavroAudioProcessor::copySlot (int from, int to)
+{
+    const juce::ScopedLock sl (stateLock);
+    from = slotIndex (from);
+    to = slotIndex (to);
+    if (from == to)
+        return true;
+
+    juce::MemoryBlock blob;
+    if (! readSlotBlob (from, blob))
+        return false;
+
+    std::vector<float> baseline;
+    readSlotBaseline (from, baseline);
+    if (! writeSlotBlob (to, blob))
+        return false;
+
+    writeSlotMeta (to, presetPathOf (from), dirtyMaskOf (from) != 0, hasBaselineOf (from), baseline);
+    return true;
+}
+
+bool KavroAudioProcessor::readSlotBlob (int slot, juce::MemoryBlock& out)
+{
+    const juce::ScopedLock sl (stateLock);
+    slot = slotIndex (slot);
+    if (slot == activeSlotIndex)
+    {
+        captureCurrentToSlot (out);
+    }
+    else
+    {
+        const juce::SpinLock::ScopedLockType blobLock (slotBlobLock);
+        out = blobOf (slot);
+    }
+    return isValidStateBlob (out.getData(), out.getSize());
+}
+
+void KavroAudioProcessor::readSlotBaseline (int slot, std::vector<float>& out)
+{
+    const juce::ScopedLock sl (stateLock);
+    out.clear();
+    for (const auto& value : baselineOf (slot))
+        out.push_back (value.load (std::memory_order_relaxed));
+}
+
+bool KavroAudioProcessor::writeSlotBlob (int slot, const juce::MemoryBlock& blob)
+{
+    const juce::ScopedLock sl (stateLock);
+    slot = slotIndex (slot);
+    if (! isValidStateBlob (blob.getData(), blob.getSize()))
+        return false;
+
+    auto tree = slotTreeFromBlob (blob);
+    stripSlotTree (tree);
+    auto stripped = slotBlobFromTree (tree);
+    if (stripped.isEmpty())
+        return false;
+
+    {
+        const juce::SpinLock::ScopedLockType blobLock (slotBlobLock);
+        blobOf (slot) = stripped;
+    }
+    return slot == activeSlotIndex ? applySlotState (stripped) : true;
+}
+
+void KavroAudioProcessor::writeSlotMeta (int slot, const juce::String& presetKey, bool dirty, bool hasBaseline,
+                                         const std::vector<float>& baseline)
+{
+    const juce::ScopedLock sl (stateLock);
+    const auto key = presetKey.trim();
+    presetPathOf (slot) = key.isEmpty() ? juce::String (defaultPresetKey) : key;
+
+    auto& startingPoint = baselineOf (slot);
+    for (size_t i = 0; i < startingPoint.size(); ++i)
+        startingPoint[i].store (i < baseline.size() ? juce::jlimit (0.0f, 1.0f, baseline[i]) : 0.0f,
+                                std::memory_order_relaxed);
+
+    hasBaselineOf (slot) = hasBaseline;
+    dirtyMaskOf (slot) = dirty && hasBaseline ? 1u : 0u;
+    signalStateChanged();
+}
+
+void KavroAudioProcessor::captureInactiveSlotOnFirstPrepare()
+{
+    const juce::ScopedLock sl (stateLock);
+    if (slotsInitialised)
+        return;
+
+    auto& inactive = blobOf (isStateA ? 1 : 0);
+    if (inactive.isEmpty())
+        captureCurrentToSlot (inactive);
+    slotsInitialised = true;
+}

@@ -1,0 +1,192 @@
+#include "StateValidation.h"
+
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace
+{
+const juce::Identifier paramType { "PARAM" };
+const juce::Identifier idProperty { "id" };
+const juce::Identifier valueProperty { "value" };
+constexpr const char* legacyOversamplingId = "Oversampling";
+
+bool isDigit (juce::juce_wchar c) noexcept { return c >= '0' && c <= '9'; }
+
+bool isWellFormedParamElement (const juce::XmlElement& child)
+{
+    return child.getTagName().equalsIgnoreCase (paramType.toString())
+        && child.getNumChildElements() == 0
+        && child.getNumAttributes() == 2
+        && child.hasAttribute ("id")
+        && child.hasAttribute ("value");
+}
+
+// Clamped into the range and onto a legal value, in the parameter's own float arithmetic, so that
+// a value saved from the live parameter comes back unchanged.
+float legalValue (const juce::RangedAudioParameter& parameter, double value)
+{
+    const auto& range = parameter.getNormalisableRange();
+    const auto clamped = (float) juce::jlimit ((double) range.start, (double) range.end, value);
+    return juce::jlimit (range.start, range.end, range.snapToLegalValue (clamped));
+}
+
+juce::ValueTree emptyTreeOfType (const juce::ValueTree& source, const juce::Identifier& type)
+{
+    juce::ValueTree copy { type };
+    for (int i = 0; i < source.getNumProperties(); ++i)
+    {
+        const auto name = source.getPropertyName (i);
+        copy.setProperty (name, source[name], nullptr);
+    }
+    return copy;
+}
+} // namespace
+
+bool parseStrictDouble (const juce::String& text, double& result)
+{
+    const auto trimmed = text.trim();
+    auto p = trimmed.getCharPointer();
+    bool allZero = true;
+    const auto readDigits = [&p, &allZero]
+    {
+        int count = 0;
+        for (; isDigit (*p); ++p, ++count)
+            allZero = allZero && *p == '0';
+        return count;
+    };
+
+    const auto negative = *p == '-';
+    if (*p == '+' || *p == '-')
+        ++p;
+
+    auto numMantissaDigits = readDigits();
+    if (*p == '.')
+    {
+        ++p;
+        numMantissaDigits += readDigits();
+    }
+    if (numMantissaDigits == 0)
+        return false;
+
+    const auto mantissaIsZero = allZero;
+    bool negativeExponent = false;
+    int numExponentDigits = 0;
+    if (*p == 'e' || *p == 'E')
+    {
+        ++p;
+        negativeExponent = *p == '-';
+        if (*p == '+' || *p == '-')
+            ++p;
+        // Leading zeros do not count: they do not make the exponent any larger.
+        for (; *p == '0'; ++p)
+            numExponentDigits = std::max (numExponentDigits, 1);
+        for (; isDigit (*p); ++p)
+            ++numExponentDigits;
+        if (numExponentDigits == 0)
+            return false;
+    }
+
+    if (! p.isEmpty())
+        return false;
+
+    // JUCE's reader gathers the exponent in an int, which a long exponent overflows; such a
+    // number is zero or beyond every double.
+    constexpr int longestReadableExponent = 6;
+    double value = 0.0;
+    if (numExponentDigits <= longestReadableExponent)
+        value = trimmed.getDoubleValue();
+    else if (negativeExponent || mantissaIsZero)
+        value = negative ? -0.0 : 0.0;
+    else
+        return false;
+
+    if (! std::isfinite (value))
+        return false;
+
+    result = value;
+    return true;
+}
+
+bool validateStateXml (const juce::XmlElement& element, const juce::AudioProcessorValueTreeState& apvts)
+{
+    if (! element.getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
+        return false;
+
+    std::map<juce::String, double> seen;
+    for (const auto* child : element.getChildIterator())
+    {
+        if (! isWellFormedParamElement (*child))
+            return false;
+
+        const auto id = child->getStringAttribute ("id");
+        if (id.isEmpty() || (apvts.getParameter (id) == nullptr && id != legacyOversamplingId))
+            return false;
+
+        double value = 0.0;
+        if (! parseStrictDouble (child->getStringAttribute ("value"), value))
+            return false;
+
+        const auto [previous, isFirst] = seen.emplace (id, value);
+        if (! isFirst && previous->second != value)
+            return false;
+    }
+    return true;
+}
+
+bool sanitiseParamTree (juce::ValueTree& tree, const juce::AudioProcessorValueTreeState& apvts,
+                        const juce::StringArray& excludedIds)
+{
+    const auto stateType = apvts.state.getType();
+    if (! tree.isValid() || ! tree.getType().toString().equalsIgnoreCase (stateType.toString()))
+        return false;
+
+    // Only the known parameters survive, under the exact type: anything else would be applied and
+    // saved beside them and make the next restore refuse the tree.
+    auto repaired = emptyTreeOfType (tree, stateType);
+    std::set<juce::String> seen;
+    for (const auto& child : tree)
+    {
+        if (! child.hasType (paramType))
+            continue;
+
+        const auto id = child[idProperty].toString();
+        auto* parameter = apvts.getParameter (id);
+        if (parameter == nullptr || excludedIds.contains (id) || ! seen.insert (id).second)
+            continue;
+
+        double value = 0.0;
+        if (! parseStrictDouble (child[valueProperty].toString(), value))
+            return false;
+
+        auto kept = child.createCopy();
+        kept.setProperty (valueProperty, legalValue (*parameter, value), nullptr);
+        repaired.appendChild (kept, nullptr);
+    }
+
+    for (auto* parameter : apvts.processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            if (! excludedIds.contains (ranged->paramID) && seen.count (ranged->paramID) == 0)
+                setParamChildValue (repaired, ranged->paramID,
+                                    ranged->convertFrom0to1 (ranged->getDefaultValue()));
+
+    tree = repaired;
+    return true;
+}
+
+void setParamChildValue (juce::ValueTree& tree, const juce::String& paramId, double value)
+{
+    for (auto child : tree)
+    {
+        if (child.hasType (paramType) && child[idProperty].toString() == paramId)
+        {
+            child.setProperty (valueProperty, value, nullptr);
+            return;
+        }
+    }
+
+    juce::ValueTree child { paramType };
+    child.setProperty (idProperty, paramId, nullptr);
+    child.setProperty (valueProperty, value, nullptr);
+    tree.appendChild (child, nullptr);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// Validation and repair of a parameter tree that comes from a host project or a preset file.
+
+// True when the element is a parameter tree (its tag is the state type, any letter case) whose
+// children are all childless "PARAM" elements with exactly the attributes "id" and "value": an id
+// that names a parameter (or the legacy "Oversampling"), a strict number, and the same value
+// wherever an id repeats.
+bool validateStateXml (const juce::XmlElement& element, const juce::AudioProcessorValueTreeState& apvts);
+
+// Repairs a tree that passed validateStateXml: keeps one "PARAM" child per parameter that is not
+// excluded, with its value clamped and snapped to a legal value, adds the missing parameters at
+// their defaults and drops everything else. On failure (a value that is not a strict number)
+// returns false and leaves the tree as it was.
+bool sanitiseParamTree (juce::ValueTree& tree, const juce::AudioProcessorValueTreeState& apvts,
+                        const juce::StringArray& excludedIds);
+
+// An optional sign, digits with at most one point, an optional exponent; finite. Surrounding white
+// space is ignored.
+bool parseStrictDouble (const juce::String& text, double& result);
+
+// Sets "value" of the first "PARAM" child with this id, appending such a child when there is none.
+void setParamChildValue (juce::ValueTree& tree, const juce::String& paramId, double value);

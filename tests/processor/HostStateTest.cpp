@@ -1,0 +1,429 @@
+#include "StateTestSupport.h"
+#include "processor/StateValidation.h"
+
+#include <gtest/gtest.h>
+
+using namespace kavro::test;
+
+namespace
+{
+constexpr juce::uint32 bit (int index) { return 1u << index; }
+
+std::vector<float> baselineOf (KavroAudioProcessor& p, int slot)
+{
+    std::vector<float> values;
+    p.readSlotBaseline (slot, values);
+    return values;
+}
+
+juce::String startingPointText (std::vector<float> values)
+{
+    juce::MemoryOutputStream out;
+    for (auto v : values)
+        out.writeFloat (v);
+    return out.getMemoryBlock().toBase64Encoding();
+}
+
+void setChildText (juce::XmlElement& root, const char* tag, const juce::String& text)
+{
+    auto* child = root.getChildByName (tag);
+    child->deleteAllChildElements();
+    child->addTextElement (text);
+}
+
+// Two different slots, B active, both modified against their starting points.
+void configureSource (KavroAudioProcessor& p)
+{
+    p.prepareToPlay (48000.0, 512);
+    endSuppression (p);
+    setReal (p, "clampCeilDb", -3.0f);
+    setReal (p, "releaseMs", 80.0f);
+    p.presetAPath = "User/Alpha";
+    p.captureBaseline (0);
+    setReal (p, "inGainDb", 2.0f);
+
+    p.selectSlotB();
+    endSuppression (p);
+    p.presetBPath = "User/Beta";
+    setReal (p, "mode", 1.0f);
+    setReal (p, "warm", 1.0f);
+    p.uiShortcutsEnabled = 0;
+}
+
+// Whatever identifies the whole stored state, compared between two processors.
+void expectSameState (KavroAudioProcessor& a, KavroAudioProcessor& b)
+{
+    for (int slot : { 0, 1 })
+    {
+        EXPECT_TRUE (slotTree (a, slot).isEquivalentTo (slotTree (b, slot))) << "slot " << slot;
+        EXPECT_EQ (a.getSlotPresetPath (slot), b.getSlotPresetPath (slot)) << "slot " << slot;
+        const auto baselineA = baselineOf (a, slot), baselineB = baselineOf (b, slot);
+        EXPECT_EQ (0, std::memcmp (baselineA.data(), baselineB.data(), baselineA.size() * sizeof (float))) << "slot " << slot;
+    }
+    EXPECT_EQ (a.dirtyMaskA.load(), b.dirtyMaskA.load());
+    EXPECT_EQ (a.dirtyMaskB.load(), b.dirtyMaskB.load());
+    EXPECT_EQ (a.isStateA.load(), b.isStateA.load());
+    EXPECT_EQ (a.activeSlotIndex.load(), b.activeSlotIndex.load());
+    EXPECT_EQ (realValue (a, "bypassOn"), realValue (b, "bypassOn"));
+    EXPECT_EQ (a.uiShortcutsEnabled & 1, b.uiShortcutsEnabled & 1);
+}
+} // namespace
+
+TEST (HostState, SaveWritesTheDocumentedElement)
+{
+    KavroAudioProcessor p;
+    configureSource (p);
+    const auto xml = xmlOf (saveState (p));
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "KavroState");
+
+    const juce::StringArray attributes { "isStateA", "uiShortcutsEnabled", "globalBypassOn", "presetAPath",
+                                         "presetBPath", "dirtyMaskA", "dirtyMaskB", "pluginVersion" };
+    ASSERT_EQ (xml->getNumAttributes(), attributes.size());
+    for (int i = 0; i < attributes.size(); ++i)
+        EXPECT_EQ (xml->getAttributeName (i), attributes[i]);
+    EXPECT_EQ (xml->getStringAttribute ("isStateA"), "0");
+    EXPECT_EQ (xml->getStringAttribute ("presetBPath"), "User/Beta");
+    EXPECT_EQ (xml->getIntAttribute ("dirtyMaskA"), (int) bit (0));
+    EXPECT_EQ (xml->getIntAttribute ("dirtyMaskB"), (int) (bit (6) | bit (12)));
+    EXPECT_EQ (xml->getStringAttribute ("pluginVersion"), "1.5.4");
+
+    const juce::StringArray children { "STATE_A", "STATE_B", "BASELINE_A", "BASELINE_B" };
+    ASSERT_EQ (xml->getNumChildElements(), children.size());
+    for (int i = 0; i < children.size(); ++i)
+        EXPECT_EQ (xml->getChildElement (i)->getTagName(), children[i]);
+    EXPECT_TRUE (xml->getChildElement (2)->getAllSubText().startsWith ("60."));
+}
+
+TEST (HostState, RestoreIntoAFreshInstanceGivesTheSameStateAndTheSameBytes)
+{
+    KavroAudioProcessor source;
+    configureSource (source);
+    setReal (source, "bypassOn", 1.0f);
+    const auto saved = saveState (source);
+
+    KavroAudioProcessor restored;
+    restoreState (restored, saved);
+    expectSameState (source, restored);
+    EXPECT_TRUE (restored.slotsInitialised);
+    EXPECT_EQ (realValue (restored, "mode"), 1.0f);
+    EXPECT_EQ (saveState (restored), saved);
+
+    // Hosts' validators compare get, set, get on one instance.
+    restoreState (source, saved);
+    EXPECT_EQ (saveState (source), saved);
+}
+
+TEST (HostState, RandomSettingsSurviveARoundTripBitForBit)
+{
+    juce::Random random (7);
+    for (int round = 0; round < 40; ++round)
+    {
+        KavroAudioProcessor source;
+        source.prepareToPlay (48000.0, 512);
+        for (int slot : { 0, 1 })
+        {
+            slot == 0 ? source.selectSlotA() : source.selectSlotB();
+            endSuppression (source);
+            for (auto* id : trackedParamIds)
+                if (random.nextBool())
+                    parameter (source, id).setValueNotifyingHost (random.nextFloat());
+            if (random.nextBool())
+                source.captureBaseline (slot);
+        }
+        const auto saved = saveState (source);
+
+        KavroAudioProcessor restored;
+        restoreState (restored, saved);
+        const auto again = saveState (restored);
+        ASSERT_EQ (again, saved) << "round " << round;
+        restoreState (restored, again);
+        ASSERT_EQ (saveState (restored), saved) << "round " << round;
+        expectSameState (source, restored);
+    }
+}
+
+TEST (HostState, AnInactiveSlotResetToItsDefaultsReloadsUnmodified)
+{
+    KavroAudioProcessor source;
+    configureSource (source);
+    source.selectSlotA();
+
+    // What the editor's "Reset to default" does for the inactive slot.
+    auto defaults = source.apvts.copyState();
+    setParamValuesToDefaults (defaults, source.apvts);
+    stripSlotTree (defaults);
+    ASSERT_TRUE (source.writeSlotBlob (1, slotBlobFromTree (defaults)));
+    source.hasBaselineB = false;
+    source.presetBPath = "Factory/Default";
+    source.dirtyMaskB = 0;
+
+    KavroAudioProcessor restored;
+    restoreState (restored, saveState (source));
+    restored.selectSlotB();
+    EXPECT_EQ (realValue (restored, "mode"), 0.0f);
+    EXPECT_EQ (restored.dirtyMaskB.load(), 0u);
+
+    source.selectSlotB();
+    EXPECT_EQ (source.dirtyMaskB.load(), 0u);
+}
+
+TEST (HostState, DamagedOrHostileStatesNeverThrowOrCrash)
+{
+    KavroAudioProcessor p;
+    configureSource (p);
+    const auto before = saveState (p);
+
+    juce::Random random (3);
+    for (int i = 0; i < 300; ++i)
+    {
+        auto damaged = before;
+        const auto flips = 1 + random.nextInt (8);
+        for (int f = 0; f < flips; ++f)
+            damaged[(size_t) random.nextInt ((int) damaged.getSize())] = (char) random.nextInt (256);
+        EXPECT_NO_THROW (restoreState (p, damaged));
+        restoreState (p, before);
+    }
+    EXPECT_NO_THROW (p.setStateInformation (nullptr, 0));
+    EXPECT_NO_THROW (p.setStateInformation ("x", -5));
+    EXPECT_EQ (saveState (p), before);
+}
+
+// One saved state, edited in one way per row, restored into a fresh prepared instance.
+class HostStateRestore : public ::testing::Test
+{
+protected:
+    HostStateRestore()
+    {
+        configureSource (source);
+        canonical = xmlOf (saveState (source));
+    }
+
+    struct Row
+    {
+        const char* name;
+        std::function<juce::MemoryBlock (juce::XmlElement&)> make;
+        std::function<void (KavroAudioProcessor&)> check;
+        std::function<void (KavroAudioProcessor&)> setUp = [] (KavroAudioProcessor&) {};
+    };
+
+    static std::function<juce::MemoryBlock (juce::XmlElement&)> edited (std::function<void (juce::XmlElement&)> edit)
+    {
+        return [edit] (juce::XmlElement& state) { edit (state); return binaryOf (state); };
+    }
+
+    static std::function<juce::MemoryBlock (juce::XmlElement&)> withSlotA (const juce::String& slotXml)
+    {
+        return edited ([slotXml] (juce::XmlElement& s) { setChildText (s, "STATE_A", binaryOf (slotXml).toBase64Encoding()); });
+    }
+
+    static std::function<juce::MemoryBlock (juce::XmlElement&)> plainForm (const char* tag)
+    {
+        return [tag] (juce::XmlElement&) { return binaryOf (paramsXml ({ { "inGainDb", "4" }, { "bypassOn", "1" } }, tag)); };
+    }
+
+    void run (const std::vector<Row>& rows)
+    {
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE (row.name);
+            KavroAudioProcessor target;
+            target.prepareToPlay (48000.0, 512);
+            row.setUp (target);
+            auto state = *canonical;
+            restoreState (target, row.make (state));
+            target.handleAsyncUpdate(); // the recompute the restore's parameter changes ask for
+            row.check (target);
+        }
+    }
+
+    // Slot A was refused and repaired from B, which becomes active.
+    void expectACopyOfB (KavroAudioProcessor& t)
+    {
+        EXPECT_EQ (t.activeSlotIndex.load(), 1);
+        EXPECT_FALSE (t.isStateA.load());
+        EXPECT_TRUE (slotTree (t, 0).isEquivalentTo (slotTree (t, 1)));
+        EXPECT_EQ (t.getSlotPresetPath (0), "User/Beta");
+        EXPECT_EQ (baselineOf (t, 0), baselineOf (t, 1));
+        EXPECT_EQ (realValue (t, "mode"), 1.0f);
+    }
+
+    KavroAudioProcessor source;
+    std::unique_ptr<juce::XmlElement> canonical;
+};
+
+TEST_F (HostStateRestore, EdgeCases)
+{
+    const auto expectACopyOfBWithA = [this] (KavroAudioProcessor& t) { expectACopyOfB (t); };
+    const auto requestA = [] (juce::XmlElement& s) { s.setAttribute ("isStateA", 1); };
+    const auto modeTwice = [] (const char* first, const char* second)
+    {
+        return juce::String ("<KavroParams><PARAM id=\"mode\" value=\"") + first + "\"/><PARAM id=\"mode\" value=\""
+             + second + "\"/></KavroParams>";
+    };
+
+    run ({
+        { "damaged STATE_A while A is requested",
+          edited ([&] (juce::XmlElement& s) { requestA (s); setChildText (s, "STATE_A", "garbage"); }),
+          expectACopyOfBWithA },
+        { "negative byte count", edited ([] (juce::XmlElement& s) { setChildText (s, "STATE_A", "-1.AAAA"); }), expectACopyOfBWithA },
+        { "huge byte count", edited ([] (juce::XmlElement& s) { setChildText (s, "STATE_A", "2000000000.x"); }), expectACopyOfBWithA },
+        { "count without payload", edited ([] (juce::XmlElement& s) { setChildText (s, "STATE_A", "60."); }), expectACopyOfBWithA },
+        { "STATE_A missing", edited ([] (juce::XmlElement& s) { s.removeChildElement (s.getChildByName ("STATE_A"), true); }), expectACopyOfBWithA },
+        { "unknown parameter id", withSlotA (paramsXml ({ { "foo", "1" } })), expectACopyOfBWithA },
+        { "value not a number", withSlotA (paramsXml ({ { "mode", "abc" } })), expectACopyOfBWithA },
+        { "two different values for mode", withSlotA (modeTwice ("0", "1")), expectACopyOfBWithA },
+        { "slot tree of another type", withSlotA (paramsXml ({ { "mode", "1" } }, "Other")), expectACopyOfBWithA },
+        { "two equal values for mode", withSlotA (modeTwice ("1", "1")),
+          [] (KavroAudioProcessor& t) {
+              const auto tree = slotTree (t, 0);
+              EXPECT_EQ ((float) tree.getChildWithProperty ("id", "mode")["value"], 1.0f);
+              int modes = 0;
+              for (const auto& child : tree)
+                  modes += child["id"].toString() == "mode" ? 1 : 0;
+              EXPECT_EQ (modes, 1);
+          } },
+        { "Oversampling and bypass inside the slot",
+          withSlotA (paramsXml ({ { "Oversampling", "2" }, { "inGainDb", "4" }, { "bypassOn", "1" } })),
+          [] (KavroAudioProcessor& t) {
+              t.selectSlotA();
+              EXPECT_EQ (realValue (t, "inGainDb"), 4.0f);
+              EXPECT_EQ (realValue (t, "bypassOn"), 0.0f);
+              EXPECT_EQ (realValue (t, "releaseMs"), 150.0f); // missing: default
+              EXPECT_FALSE (slotTree (t, 0).getChildWithProperty ("id", "Oversampling").isValid());
+          } },
+        { "lower-case param child",
+          withSlotA ("<KavroParams><param id=\"warm\" value=\"1\"/><PARAM id=\"inGainDb\" value=\"4\"/></KavroParams>"),
+          [] (KavroAudioProcessor& t) {
+              const auto tree = slotTree (t, 0);
+              EXPECT_EQ (tree.getNumChildren(), numTrackedParams);
+              for (const auto& child : tree)
+                  EXPECT_TRUE (child.hasType ("PARAM"));
+              EXPECT_EQ ((float) tree.getChildWithProperty ("id", "warm")["value"], 0.0f);
+              // The repaired slot is accepted again on the next restore.
+              KavroAudioProcessor next;
+              restoreState (next, saveState (t));
+              EXPECT_EQ ((float) slotValue (next, 0, "inGainDb"), 4.0f);
+              EXPECT_EQ (next.getSlotPresetPath (0), "User/Alpha");
+          } },
+        { "plain form", plainForm ("KavroParams"),
+          [] (KavroAudioProcessor& t) {
+              EXPECT_TRUE (t.isStateA.load());
+              EXPECT_TRUE (slotTree (t, 0).isEquivalentTo (slotTree (t, 1)));
+              EXPECT_EQ (realValue (t, "inGainDb"), 4.0f);
+              EXPECT_EQ (t.getSlotPresetPath (0), "Factory/Default");
+              EXPECT_EQ (t.getSlotPresetPath (1), "Factory/Default");
+              EXPECT_EQ (t.dirtyMaskA.load(), 0u);
+              EXPECT_EQ (t.dirtyMaskB.load(), 0u);
+              EXPECT_EQ (realValue (t, "bypassOn"), 1.0f); // kept live
+              EXPECT_EQ (t.uiShortcutsEnabled.load(), 0);
+          },
+          [] (KavroAudioProcessor& t) { setReal (t, "bypassOn", 1.0f); t.uiShortcutsEnabled = 0; } },
+        { "plain form, tag in lower case", plainForm ("kavroparams"),
+          [] (KavroAudioProcessor& t) {
+              EXPECT_EQ (realValue (t, "inGainDb"), 4.0f);
+              EXPECT_EQ ((float) slotValue (t, 1, "inGainDb"), 4.0f);
+              EXPECT_TRUE (slotTree (t, 1).hasType ("KavroParams"));
+          } },
+        { "plain form, tag in upper case", plainForm ("KAVROPARAMS"),
+          [] (KavroAudioProcessor& t) { EXPECT_EQ ((float) slotValue (t, 1, "inGainDb"), 4.0f); } },
+        { "BASELINE_B of 64 bytes",
+          edited ([] (juce::XmlElement& s) {
+              std::vector<float> values (16, 0.25f);
+              values[15] = 99.0f;
+              setChildText (s, "BASELINE_B", startingPointText (values));
+          }),
+          [] (KavroAudioProcessor& t) { EXPECT_EQ (baselineOf (t, 1), std::vector<float> (15, 0.25f)); } },
+        { "BASELINE_A of 56 bytes",
+          edited ([] (juce::XmlElement& s) { setChildText (s, "BASELINE_A", startingPointText (std::vector<float> (14, 0.25f))); }),
+          [this] (KavroAudioProcessor& t) {
+              EXPECT_EQ (t.dirtyMaskA.load(), 0u); // inactive, starting point from its own values
+              EXPECT_NE (baselineOf (t, 0), baselineOf (source, 0));
+              t.selectSlotA();
+              EXPECT_EQ (t.dirtyMaskA.load(), 0u);
+          } },
+        { "BASELINE_A not finite",
+          edited ([] (juce::XmlElement& s) {
+              std::vector<float> values (15, 0.5f);
+              values[3] = std::numeric_limits<float>::quiet_NaN();
+              setChildText (s, "BASELINE_A", startingPointText (values));
+          }),
+          [] (KavroAudioProcessor& t) {
+              for (auto v : baselineOf (t, 0))
+                  EXPECT_TRUE (v >= 0.0f && v <= 1.0f);
+              EXPECT_EQ (t.dirtyMaskA.load(), 0u);
+          } },
+        { "starting point out of range",
+          edited ([] (juce::XmlElement& s) { setChildText (s, "BASELINE_A", startingPointText (std::vector<float> (15, -2.0f))); }),
+          [] (KavroAudioProcessor& t) { EXPECT_EQ (baselineOf (t, 0), std::vector<float> (15, 0.0f)); } },
+        { "mask with bits above bit 14", edited ([] (juce::XmlElement& s) { s.setAttribute ("dirtyMaskA", 65535); }),
+          [] (KavroAudioProcessor& t) { EXPECT_EQ (t.dirtyMaskA.load(), 32767u); } },
+        { "mask of -1", edited ([] (juce::XmlElement& s) { s.setAttribute ("dirtyMaskA", "-1"); }),
+          [] (KavroAudioProcessor& t) { EXPECT_EQ (t.dirtyMaskA.load(), 32767u); } },
+        { "mask at the edge of int", edited ([] (juce::XmlElement& s) { s.setAttribute ("dirtyMaskA", "-2147483648"); }),
+          [] (KavroAudioProcessor& t) { EXPECT_EQ (t.dirtyMaskA.load(), 0u); } },
+        { "shortcut switch decided by the user's file",
+          edited ([] (juce::XmlElement& s) { s.setAttribute ("uiShortcutsEnabled", 0); }),
+          [] (KavroAudioProcessor& t) { EXPECT_EQ (t.uiShortcutsEnabled.load(), 3); },
+          [] (KavroAudioProcessor& t) { t.uiShortcutsEnabled = 3; } },
+        { "shortcut switch from the project",
+          edited ([] (juce::XmlElement& s) { s.setAttribute ("uiShortcutsEnabled", 0); }),
+          [] (KavroAudioProcessor& t) { EXPECT_EQ (t.uiShortcutsEnabled.load(), 0); } },
+        { "bypass from the project", edited ([] (juce::XmlElement& s) { s.setAttribute ("globalBypassOn", 1); }),
+          [] (KavroAudioProcessor& t) { EXPECT_EQ (realValue (t, "bypassOn"), 1.0f); } },
+        { "no active-slot attribute: A", edited ([] (juce::XmlElement& s) { s.removeAttribute ("isStateA"); }),
+          [] (KavroAudioProcessor& t) {
+              EXPECT_TRUE (t.isStateA.load());
+              EXPECT_EQ (realValue (t, "clampCeilDb"), -3.0f);
+              EXPECT_EQ (t.dirtyMaskA.load(), bit (0));
+          } },
+        { "no preset key attribute", edited ([] (juce::XmlElement& s) { s.removeAttribute ("presetAPath"); }),
+          [] (KavroAudioProcessor& t) { EXPECT_EQ (t.getSlotPresetPath (0), "Factory/Default"); } },
+        { "child tags in another case",
+          edited ([] (juce::XmlElement& s) {
+              s.getChildByName ("STATE_A")->setTagName ("state_a");
+              s.getChildByName ("BASELINE_A")->setTagName ("Baseline_A");
+          }),
+          [this] (KavroAudioProcessor& t) {
+              EXPECT_EQ ((float) slotValue (t, 0, "clampCeilDb"), -3.0f);
+              EXPECT_EQ (baselineOf (t, 0), baselineOf (source, 0));
+          } },
+    });
+}
+
+TEST_F (HostStateRestore, RefusedStatesChangeNothing)
+{
+    juce::String deep;
+    for (int i = 0; i < 20000; ++i)
+        deep << "<a>";
+
+    const std::vector<std::pair<const char*, juce::MemoryBlock>> rows {
+        { "both slots damaged", [this] {
+              auto s = *canonical;
+              setChildText (s, "STATE_A", "garbage");
+              setChildText (s, "STATE_B", "3.AAAA");
+              return binaryOf (s);
+          }() },
+        { "foreign root", binaryOf (paramsXml ({ { "mode", "1" } }, "Other")) },
+        { "deeply nested", [&] {
+              juce::MemoryOutputStream out;
+              out.writeInt (0x21324356);
+              out.writeInt ((int) deep.getNumBytesAsUTF8());
+              out << deep;
+              out.writeByte (0);
+              return out.getMemoryBlock();
+          }() },
+        { "cut inside the root's attributes", [this] { auto b = binaryOf (*canonical); b.setSize (40); return b; }() },
+        { "not XML", juce::MemoryBlock ("hello world, not a state", 24) },
+        { "plain form with a bad value", binaryOf (paramsXml ({ { "mode", "x" } })) },
+    };
+
+    const auto before = saveState (source);
+    const auto counter = source.stateChangeCounter.load();
+    for (const auto& [name, data] : rows)
+    {
+        restoreState (source, data);
+        EXPECT_EQ (saveState (source), before) << name;
+        EXPECT_EQ (source.stateChangeCounter.load(), counter) << name;
+    }
+}

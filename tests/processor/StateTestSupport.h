@@ -1,0 +1,89 @@
+#pragma once
+
+#include "processor/KavroAudioProcessor.h"
+#include "processor/SlotTree.h"
+
+#include <initializer_list>
+#include <utility>
+
+// Small utilities shared by the state tests: real-unit parameter access, saving and restoring, and
+// building states from XML text.
+namespace kavro::test
+{
+inline juce::RangedAudioParameter& parameter (KavroAudioProcessor& p, const char* id)
+{
+    return *p.apvts.getParameter (id);
+}
+
+inline void setReal (KavroAudioProcessor& p, const char* id, float value)
+{
+    auto& param = parameter (p, id);
+    param.setValueNotifyingHost (param.convertTo0to1 (value));
+}
+
+inline float realValue (KavroAudioProcessor& p, const char* id)
+{
+    auto& param = parameter (p, id);
+    return param.convertFrom0to1 (param.getValue());
+}
+
+inline juce::MemoryBlock saveState (KavroAudioProcessor& p)
+{
+    juce::MemoryBlock block;
+    p.getStateInformation (block);
+    return block;
+}
+
+inline void restoreState (KavroAudioProcessor& p, const juce::MemoryBlock& block)
+{
+    p.setStateInformation (block.getData(), (int) block.getSize());
+}
+
+inline juce::MemoryBlock binaryOf (const juce::XmlElement& xml)
+{
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (xml, block);
+    return block;
+}
+
+inline juce::MemoryBlock binaryOf (const juce::String& xmlText)
+{
+    return binaryOf (*juce::parseXML (xmlText));
+}
+
+inline std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& block)
+{
+    return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+}
+
+// A parameter tree as XML text: <tag><PARAM id=".." value=".."/>...</tag>.
+inline juce::String paramsXml (std::initializer_list<std::pair<const char*, const char*>> params,
+                               const char* tag = "KavroParams", const char* paramTag = "PARAM")
+{
+    juce::String text;
+    text << "<" << tag << ">";
+    for (const auto& [id, value] : params)
+        text << "<" << paramTag << " id=\"" << id << "\" value=\"" << value << "\"/>";
+    text << "</" << tag << ">";
+    return text;
+}
+
+// The slot's parameter tree as the slot operations see it (the live state for the active slot).
+inline juce::ValueTree slotTree (KavroAudioProcessor& p, int slot)
+{
+    juce::MemoryBlock blob;
+    p.readSlotBlob (slot, blob);
+    return slotTreeFromBlob (blob);
+}
+
+inline juce::var slotValue (KavroAudioProcessor& p, int slot, const char* id)
+{
+    return slotTree (p, slot).getChildWithProperty ("id", id).getProperty ("value");
+}
+
+// Ends any open suppression window, as if its time had passed.
+inline void endSuppression (KavroAudioProcessor& p)
+{
+    p.suppressDirtyUntilMs = juce::Time::getMillisecondCounter();
+}
+} // namespace kavro::test

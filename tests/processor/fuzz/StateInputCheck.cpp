@@ -1,0 +1,124 @@
+#include "StateInputCheck.h"
+#include "processor/SlotTree.h"
+#include "processor/StateValidation.h"
+
+#include <cmath>
+
+namespace kavro::test
+{
+namespace
+{
+juce::MemoryBlock save (KavroAudioProcessor& p)
+{
+    juce::MemoryBlock block;
+    p.getStateInformation (block);
+    return block;
+}
+
+bool isLegal (const juce::RangedAudioParameter& parameter, float value)
+{
+    const auto& range = parameter.getNormalisableRange();
+    return std::isfinite (value) && value >= range.start && value <= range.end
+        && range.snapToLegalValue (value) == value;
+}
+
+float storedValue (const juce::RangedAudioParameter& parameter)
+{
+    if (auto* floatParameter = dynamic_cast<const juce::AudioParameterFloat*> (&parameter))
+        return floatParameter->get();
+    return parameter.convertFrom0to1 (parameter.getValue());
+}
+
+juce::String checkLiveParameters (KavroAudioProcessor& p)
+{
+    for (auto* base : p.getParameters())
+    {
+        auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (base);
+        if (parameter == nullptr)
+            continue;
+        const auto normalised = parameter->getValue();
+        if (! (normalised >= 0.0f && normalised <= 1.0f) || ! isLegal (*parameter, storedValue (*parameter)))
+            return "live parameter " + parameter->paramID + " is not a legal value";
+    }
+    return {};
+}
+
+// Each slot holds exactly one legal value per tracked parameter and nothing else.
+juce::String checkSlot (KavroAudioProcessor& p, int slot)
+{
+    juce::MemoryBlock blob;
+    if (! p.readSlotBlob (slot, blob))
+        return blob.isEmpty() ? juce::String() : "slot " + juce::String (slot) + " holds an unreadable blob";
+
+    const auto tree = slotTreeFromBlob (blob);
+    if (tree.getNumChildren() != numTrackedParams)
+        return "slot " + juce::String (slot) + " holds " + juce::String (tree.getNumChildren()) + " children";
+
+    for (auto* id : trackedParamIds)
+    {
+        const auto child = tree.getChildWithProperty ("id", id);
+        const auto text = child["value"].toString();
+        double value = 0.0;
+        if (! child.hasType ("PARAM") || ! parseStrictDouble (text, value))
+            return "slot " + juce::String (slot) + " misses " + id;
+        if (! isLegal (*p.apvts.getParameter (id), (float) value))
+            return "slot " + juce::String (slot) + " holds an illegal " + id + " of " + text;
+    }
+    return {};
+}
+
+juce::String checkSlotMetadata (KavroAudioProcessor& p)
+{
+    for (int slot : { 0, 1 })
+    {
+        const auto mask = slot == 0 ? p.dirtyMaskA.load() : p.dirtyMaskB.load();
+        if (mask > 0x7fffu)
+            return "mask of slot " + juce::String (slot) + " has more than 15 bits";
+
+        std::vector<float> baseline;
+        p.readSlotBaseline (slot, baseline);
+        for (auto value : baseline)
+            if (! (value >= 0.0f && value <= 1.0f))
+                return "starting point of slot " + juce::String (slot) + " outside 0..1";
+    }
+    if (p.isStateA.load() != (p.activeSlotIndex.load() == 0))
+        return "isStateA and activeSlotIndex disagree";
+    return {};
+}
+
+juce::String checkEverything (KavroAudioProcessor& p)
+{
+    for (const auto& failure : { checkLiveParameters (p), checkSlotMetadata (p), checkSlot (p, 0), checkSlot (p, 1) })
+        if (failure.isNotEmpty())
+            return failure;
+    return {};
+}
+} // namespace
+
+juce::String restoreAndCheck (KavroAudioProcessor& p, const void* data, size_t sizeInBytes)
+{
+    const auto before = save (p);
+    const auto counter = p.stateChangeCounter.load();
+    p.setStateInformation (data, (int) std::min (sizeInBytes, (size_t) std::numeric_limits<int>::max()));
+    const auto accepted = p.stateChangeCounter.load() != counter;
+
+    const auto after = save (p);
+    if (! accepted && after != before)
+        return "a refused state changed the saved state";
+
+    if (auto failure = checkEverything (p); failure.isNotEmpty())
+        return failure;
+
+    if (accepted)
+    {
+        p.setStateInformation (after.getData(), (int) after.getSize());
+        if (save (p) != after)
+            return "a saved state does not restore to the same bytes";
+    }
+
+    // The stored slots must be usable: switch away and back.
+    p.selectSlotB();
+    p.selectSlotA();
+    return checkEverything (p);
+}
+} // namespace kavro::test
