@@ -137,3 +137,21 @@ TEST (CharacterChain, GritFeedsTheGainReductionMeter)
     EXPECT_NEAR (h.meters.gainReductionDb[0], -0.1724f, 0.002f);
     EXPECT_EQ (h.meters.gainReductionDb[0], h.meters.gainReductionDb[1]);
 }
+
+TEST (CharacterChain, SilentBlockReturnsGritToRest)
+{
+    // A loud tone makes grit (and the clamp) pull down; one silent block of 512 samples, far
+    // shorter than grit's 120 ms release, and a quiet tone afterwards meets no reduction at all:
+    // the silence rule has put grit's envelope and gain back to rest. (The first silent block
+    // takes the switch-on reset that grit, on since preparation, still has pending.)
+    EngineHarness h;
+    h.params.grit = true;
+    h.prepare (48000.0, 512, 2);
+    h.render (constant (2, 512, 0.0f), 512);
+    h.render (sine (2, 24064, 1000.0, 2.0f), 512);
+    ASSERT_LT (h.meters.gainReductionDb[0], -1.0f);
+    h.render (constant (2, 512, 0.0f), 512);
+    h.render (sine (2, 512, 1000.0, 0.1f), 512);
+    EXPECT_NEAR (h.meters.gainReductionDb[0], 0.0f, 0.001f);
+    EXPECT_NEAR (h.meters.gainReductionDb[1], 0.0f, 0.001f);
+}
