@@ -283,21 +283,22 @@ void AudioEngine::processChunk (float* const* channels, int offset, int numSampl
             chunk[c][i] = x;
         }
 
-    forEachFrame<numChannels> (chunk, numSamples, [this] (int i, float* frame) { inputFilters.process<numChannels> (i, frame); });
+    const auto pass = [&] (auto&& step) { forEachFrame<numChannels> (chunk, numSamples, step); };
+    pass ([this] (int i, float* frame) { inputFilters.process<numChannels> (i, frame); });
     if (character.runsInChunk (Stage::warm))
-        forEachFrame<numChannels> (chunk, numSamples, [this] (int i, float* frame) { character.applyWarm<numChannels> (i, frame); });
+        pass ([this] (int i, float* frame) { character.applyWarm<numChannels> (i, frame); });
     if (character.runsInChunk (Stage::clara))
-        forEachFrame<numChannels> (chunk, numSamples, [this] (int i, float* frame) { character.applyClara<numChannels> (i, frame); });
+        pass ([this] (int i, float* frame) { character.applyClara<numChannels> (i, frame); });
     if (character.runsInChunk (Stage::trafo))
-        forEachFrame<numChannels> (chunk, numSamples, [this] (int i, float* frame) { character.applyTrafo<numChannels> (i, frame); });
+        pass ([this] (int i, float* frame) { character.applyTrafo<numChannels> (i, frame); });
     if (character.runsInChunk (Stage::tube))
-        forEachFrame<numChannels> (chunk, numSamples, [this] (int i, float* frame) { character.applyTube<numChannels> (i, frame); });
+        pass ([this] (int i, float* frame) { character.applyTube<numChannels> (i, frame); });
     if (character.runsInChunk (Stage::grit))
-        forEachFrame<numChannels> (chunk, numSamples, [this] (int i, float* frame) { character.applyGrit<numChannels> (i, frame); });
-    forEachFrame<numChannels> (chunk, numSamples, [this] (int i, float* frame) { applyClamp<numChannels> (i, frame); });
+        pass ([this] (int i, float* frame) { character.applyGrit<numChannels> (i, frame); });
+    pass ([this] (int i, float* frame) { applyClamp<numChannels> (i, frame); });
     if (character.runsInChunk (Stage::fx))
-        forEachFrame<numChannels> (chunk, numSamples, [this] (int i, float* frame) { character.applyFx<numChannels> (i, frame); });
-    forEachFrame<numChannels> (chunk, numSamples, [this] (int i, float* frame) { applySafeLimiter<numChannels> (i, frame); });
+        pass ([this] (int i, float* frame) { character.applyFx<numChannels> (i, frame); });
+    pass ([this] (int i, float* frame) { applySafeLimiter<numChannels> (i, frame); });
 }
 
 template <int numChannels>
