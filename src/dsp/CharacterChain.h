@@ -85,6 +85,7 @@ public:
         fx.process<numChannels> (frame, control (fxMix, i));
     }
 
+private:
     WarmStage warm;
     ClaraStage clara;
     TrafoStage trafo;
@@ -92,8 +93,6 @@ public:
     GritStage grit;
     FxStage fx;
     Drift drift;
-
-private:
     StageControl control (const float* mix, int i) const noexcept
     {
         const auto m = modeMix[i];
