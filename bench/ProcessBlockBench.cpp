@@ -1,4 +1,5 @@
-// processBlock at 48 kHz, stereo, 512-sample blocks: at the default state and with automation moving.
+// processBlock at 48 kHz, stereo, 512-sample blocks: at the default state, with automation moving,
+// with every character stage on in each mode, and with the mode blend moving all the time.
 #include "processor/KavroAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -11,9 +12,21 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
-void runProcessBlock (benchmark::State& state, bool automate)
+enum class Stages { off, modern, vintage, modeMoving };
+
+void setStages (KavroAudioProcessor& processor, Stages stages)
+{
+    if (stages == Stages::off)
+        return;
+    for (auto* id : { ParamIds::warm, ParamIds::clara, ParamIds::trafo, ParamIds::tube, ParamIds::grit, ParamIds::fx })
+        processor.apvts.getParameter (id)->setValueNotifyingHost (1.0f);
+    processor.apvts.getParameter (ParamIds::mode)->setValueNotifyingHost (stages == Stages::vintage ? 1.0f : 0.0f);
+}
+
+void runProcessBlock (benchmark::State& state, bool automate, Stages stages = Stages::off)
 {
     KavroAudioProcessor processor;
+    setStages (processor, stages);
     processor.prepareToPlay (sampleRate, blockSize);
 
     juce::AudioBuffer<float> buffer (2, blockSize);
@@ -41,6 +54,9 @@ void runProcessBlock (benchmark::State& state, bool automate)
             if (block % 16 == 0)
                 parameters[block / 16 % parameters.size()]->setValueNotifyingHost (unit (random));
         }
+        // A new mode every 1536 samples: the 30 ms (1440-sample) blend hardly ever rests.
+        if (stages == Stages::modeMoving && block % 3 == 0)
+            processor.apvts.getParameter (ParamIds::mode)->setValueNotifyingHost ((float) (block / 3 % 2));
         ++block;
 
         const auto start = std::chrono::steady_clock::now();
@@ -58,10 +74,16 @@ void runProcessBlock (benchmark::State& state, bool automate)
 
 void defaultState (benchmark::State& state) { runProcessBlock (state, false); }
 void automationMoving (benchmark::State& state) { runProcessBlock (state, true); }
+void allStagesOnModern (benchmark::State& state) { runProcessBlock (state, false, Stages::modern); }
+void allStagesOnVintage (benchmark::State& state) { runProcessBlock (state, false, Stages::vintage); }
+void modeBlendMoving (benchmark::State& state) { runProcessBlock (state, false, Stages::modeMoving); }
 } // namespace
 
 BENCHMARK (defaultState)->UseManualTime();
 BENCHMARK (automationMoving)->UseManualTime();
+BENCHMARK (allStagesOnModern)->Name ("all stages on, Modern")->UseManualTime();
+BENCHMARK (allStagesOnVintage)->Name ("all stages on, Vintage")->UseManualTime();
+BENCHMARK (modeBlendMoving)->Name ("mode blend moving")->UseManualTime();
 
 int main (int argc, char** argv)
 {

@@ -250,32 +250,55 @@ void AudioEngine::startChunk (int numSamples, int numChannels) noexcept
     limiter.startChunk (ramps[Ramp::limiterOn], numSamples);
 }
 
-// The fixed per-sample chain.
-template <int numChannels>
-void AudioEngine::processChunk (float* const* channels, int offset, int numSamples) noexcept
+namespace
+{
+// Runs one step of the chain over every frame of a chunk, in place.
+template <int numChannels, typename Step>
+void forEachFrame (float* const* chunk, int numSamples, Step&& step) noexcept
 {
     for (int i = 0; i < numSamples; ++i)
     {
-        float frame[2] {};
+        float frame[2] { chunk[0][i], chunk[numChannels - 1][i] };
+        step (i, frame);
         for (int c = 0; c < numChannels; ++c)
+            chunk[c][i] = frame[c];
+    }
+}
+} // namespace
+
+// The fixed per-sample chain, one step at a time over the whole chunk. Each step's state depends
+// only on its own input and the ramps, so this gives exactly the result of running the chain
+// sample by sample, while each pass stays short enough for the processor to overlap samples.
+template <int numChannels>
+void AudioEngine::processChunk (float* const* channels, int offset, int numSamples) noexcept
+{
+    float* const chunk[2] { channels[0] + offset, channels[numChannels - 1] + offset };
+    using Stage = CharacterChain::Stage;
+
+    for (int c = 0; c < numChannels; ++c)
+        for (int i = 0; i < numSamples; ++i)
         {
-            frame[c] = finiteOrZero (channels[c][offset + i]);
-            blockInputPeak = std::max (blockInputPeak, std::abs (frame[c]));
+            const auto x = finiteOrZero (chunk[c][i]);
+            blockInputPeak = std::max (blockInputPeak, std::abs (x));
+            chunk[c][i] = x;
         }
 
-        inputFilters.process<numChannels> (i, frame);
-        character.applyWarm<numChannels> (i, frame);
-        character.applyClara<numChannels> (i, frame);
-        character.applyTrafo<numChannels> (i, frame);
-        character.applyTube<numChannels> (i, frame);
-        character.applyGrit<numChannels> (i, frame);
-        applyClamp<numChannels> (i, frame);
-        character.applyFx<numChannels> (i, frame);
-        applySafeLimiter<numChannels> (i, frame);
-
-        for (int c = 0; c < numChannels; ++c)
-            channels[c][offset + i] = frame[c];
-    }
+    const auto pass = [&] (auto&& step) { forEachFrame<numChannels> (chunk, numSamples, step); };
+    pass ([this] (int i, float* frame) { inputFilters.process<numChannels> (i, frame); });
+    if (character.runsInChunk (Stage::warm))
+        pass ([this] (int i, float* frame) { character.applyWarm<numChannels> (i, frame); });
+    if (character.runsInChunk (Stage::clara))
+        pass ([this] (int i, float* frame) { character.applyClara<numChannels> (i, frame); });
+    if (character.runsInChunk (Stage::trafo))
+        pass ([this] (int i, float* frame) { character.applyTrafo<numChannels> (i, frame); });
+    if (character.runsInChunk (Stage::tube))
+        pass ([this] (int i, float* frame) { character.applyTube<numChannels> (i, frame); });
+    if (character.runsInChunk (Stage::grit))
+        pass ([this] (int i, float* frame) { character.applyGrit<numChannels> (i, frame); });
+    pass ([this] (int i, float* frame) { applyClamp<numChannels> (i, frame); });
+    if (character.runsInChunk (Stage::fx))
+        pass ([this] (int i, float* frame) { character.applyFx<numChannels> (i, frame); });
+    pass ([this] (int i, float* frame) { applySafeLimiter<numChannels> (i, frame); });
 }
 
 template <int numChannels>

@@ -1,7 +1,15 @@
 list(APPEND KAVRO_CORE_SOURCES
     dsp/AudioEngine.cpp
+    dsp/CharacterChain.cpp
+    dsp/ClaraStage.cpp
     dsp/Clamp.cpp
     dsp/CutoffRule.cpp
+    dsp/Drift.cpp
+    dsp/FxStage.cpp
+    dsp/GritStage.cpp
     dsp/InputFilterSection.cpp
     dsp/ParameterRamps.cpp
-    dsp/SafetyLimiter.cpp)
+    dsp/SafetyLimiter.cpp
+    dsp/TrafoStage.cpp
+    dsp/TubeStage.cpp
+    dsp/WarmStage.cpp)

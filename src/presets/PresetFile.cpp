@@ -3,6 +3,7 @@
 #include "PresetPaths.h"
 #include "SafeFileWrite.h"
 #include "processor/ParameterIds.h"
+#include "processor/StateDecoding.h"
 #include "processor/StateValidation.h"
 
 namespace
@@ -100,7 +101,7 @@ std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file)
         return nullptr;
 
     const auto text = file.loadFileAsString();
-    if (! hasPlainShallowStructure (text))
+    if (! hasPlainShallowStructure (text) || StateDecoding::hasInnerProcessingInstruction (text))
         return nullptr;
 
     // Parsed from text, so the parser has no source to read other files from.

@@ -53,7 +53,7 @@ bool isWellFormedUtf8 (const juce::uint8* bytes, size_t numBytes) noexcept
 
 bool hasPlausibleShape (const juce::String& text)
 {
-    if (text.getNumBytesAsUTF8() > maxXmlTextBytes)
+    if (text.getNumBytesAsUTF8() > maxXmlTextBytes || hasInnerProcessingInstruction (text))
         return false;
 
     int tags = 0;
@@ -67,6 +67,13 @@ bool hasPlausibleShape (const juce::String& text)
     return true;
 }
 } // namespace
+
+bool hasInnerProcessingInstruction (const juce::String& text)
+{
+    const auto start = text.trimStart().indexOf ("<?");
+    const auto afterDeclaration = start == 0 ? text.trimStart().indexOf (2, "?>") : 0;
+    return afterDeclaration < 0 || text.trimStart().indexOf (afterDeclaration, "<?") >= 0;
+}
 
 bool decodeBlockText (const juce::String& text, size_t maxBytes, juce::MemoryBlock& out)
 {

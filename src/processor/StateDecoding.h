@@ -18,9 +18,13 @@ inline constexpr int maxXmlTags = 256;
 // most maxBytes and the groups must cover exactly that many bytes. White space is ignored.
 bool decodeBlockText (const juce::String& text, size_t maxBytes, juce::MemoryBlock& out);
 
+// JUCE's parser never returns from a processing instruction followed by text inside an element
+// ("<a><?p?>x</a>"). Only the leading XML declaration may be one.
+bool hasInnerProcessingInstruction (const juce::String& text);
+
 // Parses XML text of at most maxXmlTextBytes with at most maxXmlTags opening tags (which bounds
-// the parser's recursion) and no "<!" constructs
-// (document types, entities, comments, CDATA); anything else gives nullptr.
+// the parser's recursion), no "<!" constructs (document types, entities, comments, CDATA) and no
+// processing instruction after the XML declaration; anything else gives nullptr.
 std::unique_ptr<juce::XmlElement> parseBoundedXml (const juce::String& text);
 
 // AudioProcessor::getXmlFromBinary with the sizes checked and the UTF-8 text validated.

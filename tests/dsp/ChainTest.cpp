@@ -58,27 +58,46 @@ TEST (Chain, KneeShapesBendALevelAtTheCeiling)
         return k * ceiling + span * std::tanh ((x - k * ceiling) / span);
     };
     const float level = 0.99426007f;
-    struct Row { int optionOne, mode; bool grit; double expected; };
+    struct Row { int optionOne, mode; double expected; };
     const Row rows[] {
-        { 0, 0, false, level },
-        { 1, 0, false, knee (level, 0.92) },
-        { 0, 1, false, knee (level, 0.92) },     // Vintage raises OFF to SOFT
-        { 2, 0, false, knee (level, 0.82) },
-        { 2, 1, false, knee (level, 0.82) },
-        { 0, 0, true, knee (level, 0.82) },      // grit pulls the shaper to ROUND
-        { 1, 0, true, knee (level, 0.82) },
+        { 0, 0, level },
+        { 1, 0, knee (level, 0.92) },
+        { 0, 1, knee (level, 0.92) },     // Vintage raises OFF to SOFT
+        { 2, 0, knee (level, 0.82) },
+        { 2, 1, knee (level, 0.82) },
     };
     for (const auto& r : rows)
     {
         EngineHarness h;
         h.params.optionOne = r.optionOne;
         h.params.mode = r.mode;
-        h.params.grit = r.grit;
         h.prepare();
         const auto out = h.render (constant (2, 256, level));
-        EXPECT_NEAR (out[0][255], r.expected, 1.0e-6) << r.optionOne << "/" << r.mode << "/" << r.grit;
+        EXPECT_NEAR (out[0][255], r.expected, 1.0e-6) << r.optionOne << "/" << r.mode;
     }
     EXPECT_NEAR (knee (level, 0.92), 0.978, 0.001);
+}
+
+TEST (Chain, GritPullsTheShaperTowardTheRoundKnee)
+{
+    // On the clamp alone (grit itself would bend the level first): the shaper moves toward the
+    // ROUND knee as far as grit is mixed in; with ROUND already in use nothing changes.
+    const float ceiling = 0.9998849f, level = 0.99426007f;
+    const auto round = Qorvane::dsp::Clamp::shapeKnee (level, Qorvane::dsp::Clamp::round, ceiling);
+    struct Row { int shape; float gritMix; float expected; };
+    const Row rows[] {
+        { Qorvane::dsp::Clamp::hard, 1.0f, round },
+        { Qorvane::dsp::Clamp::soft, 1.0f, round },
+        { Qorvane::dsp::Clamp::hard, 0.5f, level + (round - level) * 0.5f },
+        { Qorvane::dsp::Clamp::round, 0.5f, round },
+    };
+    for (const auto& r : rows)
+    {
+        Qorvane::dsp::Clamp clamp;
+        clamp.setShape (r.shape);
+        const auto out = clamp.processMono (level, { 0.99426007f, ceiling, 0.999f, r.gritMix });
+        EXPECT_NEAR (out, r.expected, 1.0e-6f) << r.shape << ", grit " << r.gritMix;
+    }
 }
 
 TEST (Chain, ClampReleasesWithItsTimeConstant)

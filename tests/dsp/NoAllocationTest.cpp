@@ -148,3 +148,35 @@ TEST (NoAllocation, ProcessBlockNeverAllocatesOncePrepared)
         }
     }
 }
+
+TEST (NoAllocation, EveryStageOnAtEveryRateAndBlockSize)
+{
+    // Every character stage on, in each mode, with gains, ceiling, release, filters and the mode
+    // itself moving between blocks of 1 to 8192 samples.
+    for (double rate : { 11025.0, 48000.0, 192000.0 })
+        for (float mode : { 0.0f, 1.0f })
+        {
+            KavroAudioProcessor p;
+            p.prepareToPlay (rate, 8192);
+            for (auto* id : { ParamIds::warm, ParamIds::clara, ParamIds::trafo, ParamIds::tube, ParamIds::grit, ParamIds::fx })
+                p.apvts.getParameter (id)->setValueNotifyingHost (1.0f);
+            p.apvts.getParameter (ParamIds::mode)->setValueNotifyingHost (mode);
+
+            std::mt19937 random (9);
+            std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+            juce::AudioBuffer<float> buffer (2, 8192);
+            for (int length : { 1, 2, 7, 64, 511, 512, 4096, 8192, 333, 1 })
+            {
+                for (auto* id : { ParamIds::inGainDb, ParamIds::clampCeilDb, ParamIds::releaseMs, ParamIds::inputHpf, ParamIds::inputLpf })
+                    p.apvts.getParameter (id)->setValueNotifyingHost (unit (random));
+                if (length == 4096)
+                    p.apvts.getParameter (ParamIds::mode)->setValueNotifyingHost (1.0f - mode);
+                buffer.setSize (2, length, false, false, true);
+                for (int c = 0; c < 2; ++c)
+                    for (int i = 0; i < length; ++i)
+                        buffer.setSample (c, i, 2.0f * unit (random) - 1.0f);
+
+                ASSERT_EQ (processCounting (p, buffer), 0) << rate << " Hz, mode " << mode << ", block of " << length;
+            }
+        }
+}

@@ -75,6 +75,8 @@ TEST_F (PresetReading, AcceptsWellFormedPresetsAndRefusesEverythingElse)
           "<?xml version=\"1.0\"?>\n<!DOCTYPE KavroParams [<!ENTITY x SYSTEM \"" + secret.getFullPathName() + "\">]>\n"
           "<KavroParams><PARAM id=\"inGainDb\" value=\"&x;\"/></KavroParams>\n", false },
         { "an entity declaration", "<!DOCTYPE KavroParams [<!ENTITY x \"1\">]><KavroParams><PARAM id=\"warm\" value=\"&x;\"/></KavroParams>", false },
+        { "a processing instruction before text, which hangs JUCE's parser",
+          presetText ("  <?kavro x?>text\n" + param ("warm", "1")), false },
         { "a huge file", presetText (param ("warm", "1") + juce::String::repeatedString (" ", (int) maxPresetFileBytes)), false },
         { "deep nesting", presetText (nested (5000)), false },
         { "an empty file", {}, false },

@@ -69,6 +69,10 @@ TEST (StateDecoding, RefusesXmlThatIsHugeDeepOrCarriesADocumentType)
         { "too many tags", juce::String ("<r>") + juce::String::repeatedString ("<p/>", maxXmlTags) + "</r>", false },
         { "document type with entities", entities, false },
         { "comment", "<KavroParams><!-- x --></KavroParams>", false },
+        // JUCE's parser loops forever on this one.
+        { "processing instruction before text", "<KavroParams><?p x?>text</KavroParams>", false },
+        { "second declaration", "<?xml version=\"1.0\"?><?xml version=\"1.0\"?><KavroParams/>", false },
+        { "unterminated declaration", "<?xml version=\"1.0\" <KavroParams/>", false },
         { "too large", "<KavroParams v=\"" + juce::String::repeatedString ("x", (int) maxXmlTextBytes) + "\"/>", false },
     };
     for (const auto& row : rows)

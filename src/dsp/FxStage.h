@@ -1,0 +1,43 @@
+#pragma once
+
+#include "PadeTanh.h"
+#include "SectionLanes.h"
+#include "StageControl.h"
+
+namespace Qorvane::dsp
+{
+// fx: a band-pass voicing after the clamp, 175 Hz to 1.5 kHz (Modern) or 250 Hz to 1.1 kHz
+// with a light saturation (Vintage). At full mix only the band is left.
+class FxStage
+{
+public:
+    void prepare (double sampleRate);
+    void reset() noexcept;
+
+    template <size_t numChannels>
+    void process (float* samples, const StageControl& control) noexcept
+    {
+        if (control.mix <= stageSilentMix)
+            return;
+
+        const auto v = loadLanes<numChannels> (samples);
+        const auto bands = fxLowPass1500LowPass1100.process (fxHighPass175HighPass250.process (v));
+        for (size_t ch = 0; ch < numChannels; ++ch)
+        {
+            const auto modern = bands[ch], band = bands[ch + 2];
+            auto out = modern;
+            if (control.vintageActive)
+            {
+                const auto vintage = band + (padeTanh (1.8f, band) - band) * 0.35f;
+                out = modern + (vintage - modern) * control.mode;
+            }
+            samples[ch] = v[ch] + (out - v[ch]) * control.mix;
+        }
+    }
+
+private:
+    // Lanes: the Modern band (175 Hz high-pass into 1500 Hz low-pass), then the Vintage band
+    // (250 Hz into 1100 Hz).
+    IirSection fxHighPass175HighPass250, fxLowPass1500LowPass1100;
+};
+} // namespace Qorvane::dsp

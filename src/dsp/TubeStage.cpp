@@ -1,0 +1,33 @@
+#include "TubeStage.h"
+
+#include <algorithm>
+
+namespace Qorvane::dsp
+{
+void TubeStage::prepare() noexcept
+{
+    tubeMakeup = 1.0351422f;
+    tubeWindowKey = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN() };
+    updateWindows();
+}
+
+void TubeStage::updateWindows() noexcept
+{
+    // Exact comparison on purpose: a NaN key always recomputes.
+    if (tubeWindowKey.thresholdDb == tubeThresholdDb && tubeWindowKey.kneeDb == tubeKneeDb)
+        return;
+
+    tubeWindow = makeWindow (tubeThresholdDb, tubeKneeDb);
+    tubeWindowVintage = makeWindow (tubeThresholdDb - 3.0f, tubeKneeDb);
+    tubeWindowKey = { tubeThresholdDb, tubeKneeDb };
+}
+
+TubeStage::Window TubeStage::makeWindow (float thresholdDb, float kneeDb) noexcept
+{
+    const auto centre = thresholdDb > -100.0f ? std::pow (10.0f, 0.05f * thresholdDb) : 0.0f;
+    const auto knee = std::pow (10.0f, 0.05f * kneeDb);
+    const auto lo = centre / knee;
+    const auto hi = centre * knee;
+    return { lo, hi, 1.0f / std::max (hi - lo, 1e-20f) };
+}
+} // namespace Qorvane::dsp

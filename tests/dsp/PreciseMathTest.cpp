@@ -1,0 +1,70 @@
+#include "dsp/GritGainComputer.h"
+#include "dsp/PreciseTanh.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+
+using namespace Qorvane::dsp;
+
+namespace
+{
+int ulpsApart (float a, float b)
+{
+    int32_t ia, ib;
+    std::memcpy (&ia, &a, sizeof (ia));
+    std::memcpy (&ib, &b, sizeof (ib));
+    return std::abs (ia - ib);
+}
+
+// Every 97th float from 1e-30 to 20, both signs.
+template <typename Check>
+void sweep (Check&& check)
+{
+    for (auto bits = 0x0da24260u; bits < 0x41a00000u; bits += 97)
+    {
+        float x;
+        std::memcpy (&x, &bits, sizeof (x));
+        check (x);
+        check (-x);
+    }
+}
+} // namespace
+
+TEST (PreciseTanh, WithinOneUlpOfTheTrueValue)
+{
+    int worst = 0;
+    sweep ([&] (float x) { worst = std::max (worst, ulpsApart (preciseTanh (x), (float) std::tanh ((double) x))); });
+    EXPECT_LE (worst, 1);
+
+    EXPECT_EQ (preciseTanh (0.0f), 0.0f);
+    EXPECT_EQ (preciseTanh (20.0f), 1.0f);
+    EXPECT_EQ (preciseTanh (-std::numeric_limits<float>::infinity()), -1.0f);
+    EXPECT_TRUE (std::isnan (preciseTanh (std::numeric_limits<float>::quiet_NaN())));
+}
+
+TEST (GritGainComputer, DecibelsWithinOneUlpOfTheTrueValue)
+{
+    int worst = 0;
+    sweep ([&] (float x) {
+        if (x > 0.0f)
+            worst = std::max (worst, ulpsApart (GritGainComputer::decibels (x), (float) (20.0 * std::log10 ((double) x))));
+    });
+    EXPECT_LE (worst, 1);
+}
+
+TEST (GritGainComputer, TargetGainFollowsTheKneeAtEveryLevel)
+{
+    // The shortcut under the knee's foot gives exactly what the full computation gives.
+    for (float ceilDb : { -0.001f, -12.0f, -30.0f })
+        for (float mode : { 0.0f, 0.37f, 1.0f })
+        {
+            GritGainComputer computer;
+            for (int step = 0; step < 200000; ++step)
+            {
+                const auto envelope = std::pow (10.0f, -2.0f + 3.0f * (float) step / 200000.0f);
+                const auto gr = GritGainComputer::reductionDb (std::max (GritGainComputer::decibels (envelope), -100.0f), ceilDb, mode);
+                const auto expected = gr < 0.0f ? std::pow (10.0f, gr / 20.0f) : 1.0f;
+                ASSERT_EQ (computer.targetGain (envelope, ceilDb, mode), expected) << envelope << ", " << ceilDb << " dB, mode " << mode;
+            }
+        }
+}

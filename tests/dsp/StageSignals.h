@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cmath>
+#include <complex>
+#include <functional>
+#include <vector>
+
+// Rendering and measuring helpers for the stage tests.
+namespace kavro::test
+{
+constexpr double twoPi = 6.283185307179586;
+
+inline std::vector<float> sine (double frequency, double amplitude, double sampleRate, int numSamples)
+{
+    std::vector<float> s ((size_t) numSamples);
+    for (size_t n = 0; n < s.size(); ++n)
+        s[n] = (float) (amplitude * std::sin (twoPi * frequency * (double) n / sampleRate));
+    return s;
+}
+
+// Runs a mono per-sample step over a signal.
+inline std::vector<float> renderMono (const std::vector<float>& input, const std::function<void (float*)>& step)
+{
+    std::vector<float> out (input);
+    for (auto& sample : out)
+        step (&sample);
+    return out;
+}
+
+// Amplitude of the component at frequency over [start, start + length): a single DFT bin,
+// exact when the window holds whole periods.
+inline double amplitudeAt (const std::vector<float>& s, double frequency, double sampleRate, size_t start, size_t length)
+{
+    std::complex<double> sum;
+    for (size_t n = 0; n < length; ++n)
+        sum += (double) s[start + n] * std::polar (1.0, -twoPi * frequency * (double) n / sampleRate);
+    return 2.0 * std::abs (sum) / (double) length;
+}
+
+inline double toDb (double gain) { return 20.0 * std::log10 (gain); }
+
+inline float largestStep (const std::vector<float>& s, size_t start, size_t end)
+{
+    float largest = 0.0f;
+    for (size_t n = start + 1; n < end; ++n)
+        largest = std::max (largest, std::abs (s[n] - s[n - 1]));
+    return largest;
+}
+} // namespace kavro::test

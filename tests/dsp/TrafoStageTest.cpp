@@ -1,0 +1,123 @@
+#include "StageSignals.h"
+#include "dsp/TrafoStage.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qorvane::dsp;
+
+using namespace kavro::test;
+
+namespace
+{
+constexpr double fs = 48000.0;
+
+// Gain of a quiet 1 kHz sine, period by period (48 samples each), over 20 s: the common
+// period of the 0.25 Hz and 0.15 Hz oscillators.
+std::pair<double, double> gainRange (float mode)
+{
+    TrafoStage trafo;
+    trafo.prepare (fs);
+    const StageControl control { 1.0f, mode, mode > 0.0f };
+    const auto input = sine (1000.0, 0.001, fs, 20 * 48000);
+    const float ones[2] { 1.0f, 1.0f };
+    EXPECT_TRUE (trafo.beginChunk (ones, 2, false));
+    const auto out = renderMono (input, [&] (float* x) { trafo.process<1> (x, control); });
+
+    double lowest = 10.0, highest = 0.0;
+    for (size_t start = 0; start + 48 <= out.size(); start += 48)
+    {
+        const auto gain = amplitudeAt (out, 1000.0, fs, start, 48) / 0.001;
+        lowest = std::min (lowest, gain);
+        highest = std::max (highest, gain);
+    }
+    return { lowest, highest };
+}
+} // namespace
+
+// Figures: for a quiet signal tanh(d u) ~ d u and padeTanh(d, u) ~ u, so with the shelf's
+// 0.99952 at 1 kHz the Modern gain is (1 + 0.02 a)(0.6 + 0.4 (1.3 + 0.1 b)) x 0.99952 and the
+// Vintage gain (1 + 0.04 a) x 0.99952, a = -sin(2 pi 0.25 t), b = -sin(2 pi 0.15 t). Over 20 s
+// those span 1.06251..1.17777 (Modern) and 0.95954..1.03950 (Vintage).
+TEST (TrafoStage, QuietGainFollowsTheOscillators)
+{
+    struct Row { float mode; double lowest, highest; };
+    for (const auto& r : { Row { 0.0f, 1.06251, 1.17777 }, Row { 1.0f, 0.95954, 1.03950 } })
+    {
+        const auto [lowest, highest] = gainRange (r.mode);
+        EXPECT_NEAR (lowest, r.lowest, 0.002) << "mode " << r.mode;
+        EXPECT_NEAR (highest, r.highest, 0.002) << "mode " << r.mode;
+    }
+}
+
+TEST (TrafoStage, SaturatesALoudLowTone)
+{
+    // Figures: the stage's formulas in double precision on a 0 dBFS 50 Hz sine (shelf +1.55 dB),
+    // largest |y| over 0.5..1 s. Modern drives tanh at about 1.3 and keeps 0.6 of the dry
+    // signal; Vintage drives the rational curve at about 2.72 and keeps 0.25.
+    struct Row { float mode; float peak; };
+    for (const auto& r : { Row { 0.0f, 1.06719f }, Row { 1.0f, 0.60151f } })
+    {
+        TrafoStage trafo;
+        trafo.prepare (fs);
+        const float ones[2] { 1.0f, 1.0f };
+        trafo.beginChunk (ones, 2, false);
+        const auto out = renderMono (sine (50.0, 1.0, fs, 48000), [&] (float* x) { trafo.process<1> (x, { 1.0f, r.mode, r.mode > 0.0f }); });
+        float peak = 0.0f;
+        for (size_t n = 24000; n < out.size(); ++n)
+            peak = std::max (peak, std::abs (out[n]));
+        EXPECT_NEAR (peak, r.peak, 0.002f) << "mode " << r.mode;
+    }
+}
+
+TEST (TrafoStage, RunsOnThroughTheTailThenStops)
+{
+    // The tail is round(0.023 x 48000) = 1104 samples: chunks of 512 after the fade-out run
+    // while more than a chunk of tail remains.
+    TrafoStage trafo;
+    trafo.prepare (fs);
+    const std::vector<float> on (512, 1.0f), off (512, 0.0f);
+    EXPECT_TRUE (trafo.beginChunk (on.data(), 512, false));
+    EXPECT_TRUE (trafo.beginChunk (off.data(), 512, true)) << "the smoother still counts";
+    EXPECT_TRUE (trafo.beginChunk (off.data(), 512, false)) << "1104 - 512 = 592 left";
+    EXPECT_TRUE (trafo.beginChunk (off.data(), 512, false)) << "80 left";
+    EXPECT_FALSE (trafo.beginChunk (off.data(), 512, false));
+    EXPECT_FALSE (trafo.beginChunk (off.data(), 512, false));
+    EXPECT_TRUE (trafo.beginChunk (on.data(), 1, false));
+}
+
+TEST (TrafoStage, ShelfFollowsTheSignalWhileTheMixIsZero)
+{
+    // During the tail the shelf keeps running: coming back at full mix on the same tone shows
+    // no start-up transient.
+    TrafoStage trafo;
+    trafo.prepare (fs);
+    const float ones[2] { 1.0f, 1.0f };
+    trafo.beginChunk (ones, 2, false);
+    const auto input = sine (40.0, 0.001, fs, 48000 + 2400);
+    std::vector<float> out (input);
+    for (size_t n = 0; n < out.size(); ++n)
+        trafo.process<1> (&out[n], { n < 48000 ? 0.0f : 1.0f, 0.0f, false });
+
+    EXPECT_EQ (std::vector<float> (out.begin(), out.begin() + 48000), std::vector<float> (input.begin(), input.begin() + 48000));
+    // The first period after the switch: 1.28337 from the formulas with a shelf that has run
+    // all along; a shelf starting from zero would give 1.27187.
+    EXPECT_NEAR (amplitudeAt (out, 40.0, fs, 48000, 1200) / 0.001, 1.28337, 0.002);
+}
+
+TEST (TrafoStage, SilenceStaysSilent)
+{
+    for (float mode : { 0.0f, 0.5f, 1.0f })
+    {
+        TrafoStage trafo;
+        trafo.prepare (fs);
+        const float ones[2] { 1.0f, 1.0f };
+        trafo.beginChunk (ones, 2, false);
+        for (int n = 0; n < 4800; ++n)
+        {
+            float frame[2] { 0.0f, 0.0f };
+            trafo.process<2> (frame, { 1.0f, mode, true });
+            ASSERT_EQ (frame[0], 0.0f);
+            ASSERT_EQ (frame[1], 0.0f);
+        }
+    }
+}
