@@ -10,7 +10,6 @@ namespace
 {
 constexpr const char* hostStateTag = "KavroState";
 constexpr const char* pluginVersion = "1.5.4";
-constexpr const char* defaultPresetKey = "Factory/Default";
 constexpr juce::uint32 restoreWindowMs = 250;
 constexpr juce::uint32 maskBits = 0x7fff;
 constexpr size_t baselineBytes = numTrackedParams * sizeof (float);

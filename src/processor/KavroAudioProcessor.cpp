@@ -54,16 +54,16 @@ void KavroAudioProcessor::bindParameterPointers()
 void KavroAudioProcessor::loadDefaultPreset()
 {
     const juce::ScopedLock sl (stateLock);
-    if (const auto file = findDefaultPresetFile(); file.existsAsFile())
+    if (const auto file = presetManager->resolvePresetFile (defaultPresetKey); file.existsAsFile())
     {
         extendDirtySuppression (250);
-        loadPresetFileIntoParameters (file);
+        presetManager->loadPresetFile (file);
         captureCurrentToSlot (slotBlobA);
         slotBlobB = slotBlobA;
         isStateA = true;
         activeSlotIndex = 0;
         slotsInitialised = true;
-        presetAPath = presetBPath = "Factory/Default";
+        presetAPath = presetBPath = defaultPresetKey;
     }
 
     captureBaseline (0);
@@ -74,20 +74,6 @@ void KavroAudioProcessor::loadDefaultPreset()
     dirtyMaskB = 0;
 }
 
-juce::File KavroAudioProcessor::findDefaultPresetFile() const
-{
-    return presetManager->resolvePresetFile ("Factory/Default");
-}
-
-bool KavroAudioProcessor::loadPresetFileIntoParameters (const juce::File& file)
-{
-    return presetManager->loadPresetFile (file);
-}
-
-juce::String KavroAudioProcessor::presetKeyForEmptySlot() const
-{
-    return "Factory/Default";
-}
 
 bool KavroAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {

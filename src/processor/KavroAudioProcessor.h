@@ -95,8 +95,8 @@ public:
 
     Qorvane::rt::MessageThreadPoller rtAsync { [this] { handleAsyncUpdate(); } };
 
-    juce::String presetAPath { "Factory/Default" };
-    juce::String presetBPath { "Factory/Default" };
+    juce::String presetAPath { defaultPresetKey };
+    juce::String presetBPath { defaultPresetKey };
     std::array<std::atomic<float>, numTrackedParams> baselineA {};
     std::array<std::atomic<float>, numTrackedParams> baselineB {};
     std::atomic<bool> hasBaselineA { false };
@@ -138,9 +138,6 @@ public:
 private:
     void bindParameterPointers();
     void loadDefaultPreset();
-    juce::File findDefaultPresetFile() const;
-    bool loadPresetFileIntoParameters (const juce::File& file);
-    juce::String presetKeyForEmptySlot() const;
     void captureInactiveSlotOnFirstPrepare();
 
     void selectSlot (int slot);

@@ -33,6 +33,9 @@ inline constexpr std::array<const char*, numTrackedParams> trackedParamIds {
     ParamIds::mode,     ParamIds::safeLimiterMode, ParamIds::clampLinkMode
 };
 
+// The preset both slots start from, and the fallback for a key whose file is missing.
+inline constexpr const char* defaultPresetKey = "Factory/Default";
+
 // The filter parameters reserve one value each for "off".
 inline constexpr float hpfOffValue = 0.0f;
 inline constexpr float lpfOffValue = 20001.0f;

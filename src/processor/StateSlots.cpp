@@ -7,7 +7,6 @@ namespace
 {
 constexpr juce::uint32 applyWindowMs = 250;
 constexpr juce::uint32 switchWindowMs = 80;
-constexpr const char* defaultPresetKey = "Factory/Default";
 
 // Sets or clears one bit; returns the mask as it was before.
 juce::uint32 updateMaskBit (std::atomic<uint32_t>& mask, juce::uint32 bit, bool set) noexcept
@@ -126,7 +125,7 @@ void KavroAudioProcessor::ensureSlotBaseline (int slot)
     if (hasBaselineOf (slot))
         return;
     if (presetPathOf (slot).isEmpty())
-        presetPathOf (slot) = presetKeyForEmptySlot();
+        presetPathOf (slot) = defaultPresetKey;
     captureBaseline (slot);
 }
 
