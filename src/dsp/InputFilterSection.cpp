@@ -4,24 +4,17 @@
 
 namespace Qorvane::dsp
 {
-void InputFilterSection::prepare (double sampleRate, int blockSize, float highPassHz, float lowPassHz)
+void InputFilterSection::prepare (double sampleRate, int, float highPassHz, float lowPassHz)
 {
     sampleRateF = (float) std::max (sampleRate, 1.0);
     filterUpdateCounter = 0;
 
     // Both channels are prepared whatever the layout, so a stereo block after a mono preparation
     // never reaches a filter without state.
-    const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) std::max (blockSize, 1), 1 };
     for (int c = 0; c < 2; ++c)
     {
         for (auto* filter : { &inputHighPass[c], &inputLowPass[c] })
-        {
-            filter->prepare (spec);
-            filter->reset();
-            filter->setResonance (juce::MathConstants<float>::sqrt2 * 0.5f);
-        }
-        inputHighPass[c].setType (juce::dsp::StateVariableTPTFilterType::highpass);
-        inputLowPass[c].setType (juce::dsp::StateVariableTPTFilterType::lowpass);
+            filter->prepare (sampleRate, juce::MathConstants<float>::sqrt2 * 0.5f);
         setCutoff (inputHighPass[c], highPassHz);
         setCutoff (inputLowPass[c], lowPassHz);
     }
@@ -62,7 +55,7 @@ void InputFilterSection::setCutoffs (float highPassHz, float lowPassHz) noexcept
 }
 
 // The tangent behind a cut-off is computed only when the cut-off really changes.
-void InputFilterSection::setCutoff (juce::dsp::StateVariableTPTFilter<float>& filter, float frequency) noexcept
+void InputFilterSection::setCutoff (TptFilter& filter, float frequency) noexcept
 {
     const auto limited = limitCutoff (frequency, sampleRateF);
     if (! std::equal_to<float>() (limited, filter.getCutoffFrequency()))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_dsp/juce_dsp.h>
+#include "TptFilter.h"
 
 namespace Qorvane::dsp
 {
@@ -43,21 +43,22 @@ public:
                 setCutoffs (ramps.hpfFreq[i], ramps.lpfFreq[i]);
         }
 
+        const auto hpfOn = ramps.hpfOn[i], lpfOn = ramps.lpfOn[i];
         for (int c = 0; c < numChannels; ++c)
         {
             const auto x = frame[c];
-            const auto y = x + (inputHighPass[c].processSample (0, x) - x) * ramps.hpfOn[i];
-            frame[c] = y + (inputLowPass[c].processSample (0, y) - y) * ramps.lpfOn[i];
+            const auto y = x + (inputHighPass[c].processSample (x).highPass - x) * hpfOn;
+            frame[c] = y + (inputLowPass[c].processSample (y).lowPass - y) * lpfOn;
         }
     }
 
     int filterUpdateCounter = 0;
-    juce::dsp::StateVariableTPTFilter<float> inputHighPass[2];
-    juce::dsp::StateVariableTPTFilter<float> inputLowPass[2];
+    TptFilter inputHighPass[2];
+    TptFilter inputLowPass[2];
 
 private:
     void setCutoffs (float highPassHz, float lowPassHz) noexcept;
-    void setCutoff (juce::dsp::StateVariableTPTFilter<float>& filter, float frequency) noexcept;
+    void setCutoff (TptFilter& filter, float frequency) noexcept;
 
     Ramps ramps;
     float sampleRateF = 44100.0f;
