@@ -52,6 +52,14 @@ public:
         }
     }
 
+    // Whether this chunk may run through processSettledStereo instead of the per-sample step.
+    bool isSettledStereo() const noexcept { return enabled && ! moving && activeChannels == 2; }
+
+    // The per-sample step over a whole stereo chunk while the cut-offs stand still: the four
+    // filters step together in one vector, each low-pass one sample behind the high-pass that
+    // feeds it. Every filter does exactly the arithmetic of the per-sample step.
+    void processSettledStereo (float* left, float* right, int numSamples) noexcept;
+
     int filterUpdateCounter = 0;
     TptFilter inputHighPass[2];
     TptFilter inputLowPass[2];

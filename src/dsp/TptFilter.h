@@ -44,6 +44,8 @@ public:
     }
 
 private:
+    friend class InputFilterSection;  // steps four filters side by side
+
     void update() noexcept
     {
         g = static_cast<float> (std::tan (juce::MathConstants<double>::pi * cutoffFrequency / sampleRate));
