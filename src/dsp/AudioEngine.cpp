@@ -284,7 +284,10 @@ void AudioEngine::processChunk (float* const* channels, int offset, int numSampl
         }
 
     const auto pass = [&] (auto&& step) { forEachFrame<numChannels> (chunk, numSamples, step); };
-    pass ([this] (int i, float* frame) { inputFilters.process<numChannels> (i, frame); });
+    if (numChannels == 2 && inputFilters.isSettledStereo())
+        inputFilters.processSettledStereo (chunk[0], chunk[1], numSamples);
+    else
+        pass ([this] (int i, float* frame) { inputFilters.process<numChannels> (i, frame); });
     if (character.runsInChunk (Stage::warm))
         pass ([this] (int i, float* frame) { character.applyWarm<numChannels> (i, frame); });
     if (character.runsInChunk (Stage::clara))

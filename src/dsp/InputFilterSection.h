@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_dsp/juce_dsp.h>
+#include "TptFilter.h"
 
 namespace Qorvane::dsp
 {
@@ -43,21 +43,30 @@ public:
                 setCutoffs (ramps.hpfFreq[i], ramps.lpfFreq[i]);
         }
 
+        const auto hpfOn = ramps.hpfOn[i], lpfOn = ramps.lpfOn[i];
         for (int c = 0; c < numChannels; ++c)
         {
             const auto x = frame[c];
-            const auto y = x + (inputHighPass[c].processSample (0, x) - x) * ramps.hpfOn[i];
-            frame[c] = y + (inputLowPass[c].processSample (0, y) - y) * ramps.lpfOn[i];
+            const auto y = x + (inputHighPass[c].processSample (x).highPass - x) * hpfOn;
+            frame[c] = y + (inputLowPass[c].processSample (y).lowPass - y) * lpfOn;
         }
     }
 
+    // Whether this chunk may run through processSettledStereo instead of the per-sample step.
+    bool isSettledStereo() const noexcept { return enabled && ! moving && activeChannels == 2; }
+
+    // The per-sample step over a whole stereo chunk while the cut-offs stand still: the four
+    // filters step together in one vector, each low-pass one sample behind the high-pass that
+    // feeds it. Every filter does exactly the arithmetic of the per-sample step.
+    void processSettledStereo (float* left, float* right, int numSamples) noexcept;
+
     int filterUpdateCounter = 0;
-    juce::dsp::StateVariableTPTFilter<float> inputHighPass[2];
-    juce::dsp::StateVariableTPTFilter<float> inputLowPass[2];
+    TptFilter inputHighPass[2];
+    TptFilter inputLowPass[2];
 
 private:
     void setCutoffs (float highPassHz, float lowPassHz) noexcept;
-    void setCutoff (juce::dsp::StateVariableTPTFilter<float>& filter, float frequency) noexcept;
+    void setCutoff (TptFilter& filter, float frequency) noexcept;
 
     Ramps ramps;
     float sampleRateF = 44100.0f;

@@ -6,13 +6,14 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 namespace Qorvane::dsp
 {
 // Four second-order sections stepped together in transposed direct form II:
 // y = b0 x + z1; z1 = b1 x - a1 y + z2; z2 = b2 x - a2 y. Lane by lane this is the arithmetic of
-// juce::dsp::IIR::Filter<float>::processSample; kept side by side in plain arrays, the four lanes
-// compile to one vector step. Lanes 0 and 1 serve the left and right channel of one design,
+// juce::dsp::IIR::Filter<float>::processSample; kept side by side in vector registers, the four
+// lanes make one vector step. Lanes 0 and 1 serve the left and right channel of one design,
 // lanes 2 and 3 those of a second design (or idle).
 template <bool flushesTiny>
 class SectionLanes
@@ -24,36 +25,48 @@ public:
     // Coefficients already divided by a0; the lane's state is cleared.
     void setLane (size_t lane, float nb0, float nb1, float nb2, float na1, float na2) noexcept
     {
-        b0[lane] = nb0;
-        b1[lane] = nb1;
-        b2[lane] = nb2;
-        a1[lane] = na1;
-        a2[lane] = na2;
-        z1[lane] = z2[lane] = 0.0f;
+        b0.set (lane, nb0);
+        b1.set (lane, nb1);
+        b2.set (lane, nb2);
+        a1.set (lane, na1);
+        a2.set (lane, na2);
+        z1.set (lane, 0.0f);
+        z2.set (lane, 0.0f);
     }
 
     void clear() noexcept
     {
-        z1 = {};
-        z2 = {};
+        z1 = Lanes::expand (0.0f);
+        z2 = Lanes::expand (0.0f);
     }
 
     Frame process (const Frame& x) noexcept
     {
-        Frame y;
-        for (size_t k = 0; k < numLanes; ++k)
-        {
-            y[k] = b0[k] * x[k] + z1[k];
-            if constexpr (flushesTiny)
-                y[k] = std::abs (y[k]) > 0.00000001f ? y[k] : 0.0f;
-            z1[k] = b1[k] * x[k] - a1[k] * y[k] + z2[k];
-            z2[k] = b2[k] * x[k] - a2[k] * y[k];
-        }
-        return y;
+        const auto in = load (x);
+        auto y = b0 * in + z1;
+        if constexpr (flushesTiny)
+            y = y & (Lanes::greaterThan (y, Lanes::expand (tiny)) | Lanes::lessThan (y, Lanes::expand (-tiny)));
+        z1 = b1 * in - a1 * y + z2;
+        z2 = b2 * in - a2 * y;
+
+        Frame out;
+        std::memcpy (out.data(), &y.value, sizeof (out));
+        return out;
     }
 
 private:
-    alignas (16) Frame b0 {}, b1 {}, b2 {}, a1 {}, a2 {}, z1 {}, z2 {};
+    using Lanes = juce::dsp::SIMDRegister<float>;
+    static_assert (Lanes::size() == numLanes);
+    static constexpr float tiny = 0.00000001f;
+
+    static Lanes load (const Frame& x) noexcept
+    {
+        Lanes lanes;
+        std::memcpy (&lanes.value, x.data(), sizeof (x));
+        return lanes;
+    }
+
+    Lanes b0 {}, b1 {}, b2 {}, a1 {}, a2 {}, z1 {}, z2 {};
 };
 
 // Our own section: designed in double precision, stored as floats, and results of 1e-8 and

@@ -9,13 +9,10 @@ void TrafoStage::prepare (double sampleRate)
 
     // Later rates glide over the oscillators' 50 ms; the first is set outright, or the
     // oscillators would sweep down from JUCE's initial 440 Hz through the audio band.
-    const auto sine = [] (float x) { return std::sin (x); };
-    const std::pair<juce::dsp::Oscillator<float>*, float> oscillators[] { { &lfoA, 0.25f }, { &lfoB, 0.15f } };
-    for (auto [oscillator, rate] : oscillators)
+    for (auto [oscillator, rate] : { std::pair (&lfoA, 0.25f), std::pair (&lfoB, 0.15f) })
     {
-        oscillator->prepare ({ sampleRate, 1, 1 });
+        oscillator->prepare (sampleRate);
         oscillator->setFrequency (rate, true);
-        oscillator->initialise (sine, 128);
     }
 
     tailLength = std::max (1, juce::roundToInt (0.023 * sampleRate));

@@ -3,9 +3,8 @@
 #include "PadeTanh.h"
 #include "PreciseTanh.h"
 #include "SectionLanes.h"
+#include "SineLfo.h"
 #include "StageControl.h"
-
-#include <juce_dsp/juce_dsp.h>
 
 namespace Qorvane::dsp
 {
@@ -28,8 +27,8 @@ public:
     template <size_t numChannels>
     void process (float* samples, const StageControl& control) noexcept
     {
-        const auto a = lfoA.processSample (0.0f);
-        const auto b = lfoB.processSample (0.0f);
+        const auto a = lfoA.processSample();
+        const auto b = lfoB.processSample();
         const auto shelved = trafoShelf75.process (loadLanes<numChannels> (samples));
 
         if (control.mix <= stageSilentMix)
@@ -59,7 +58,7 @@ public:
 
 private:
     IirSection trafoShelf75;  // lanes 2 and 3 idle
-    juce::dsp::Oscillator<float> lfoA, lfoB;
+    SineLfo lfoA, lfoB;
     int trafoTailSamples = 0;
     int tailLength = 1;
 };

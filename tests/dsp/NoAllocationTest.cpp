@@ -1,6 +1,7 @@
 // processBlock must not allocate once prepared. This program replaces the global allocation
 // functions (operator new and the C allocator) with counting ones that count only on a thread
 // that is inside processBlock.
+#include "presets/PresetManager.h"
 #include "processor/KavroAudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +178,77 @@ TEST (NoAllocation, EveryStageOnAtEveryRateAndBlockSize)
                         buffer.setSample (c, i, 2.0f * unit (random) - 1.0f);
 
                 ASSERT_EQ (processCounting (p, buffer), 0) << rate << " Hz, mode " << mode << ", block of " << length;
+            }
+        }
+}
+
+namespace
+{
+// Finite and not subnormal: what every output sample of the chain must be.
+bool isCleanSample (float x) noexcept
+{
+    return std::isfinite (x) && (x == 0.0f || std::abs (x) >= std::numeric_limits<float>::min());
+}
+
+// Moves what a host automates while a preset plays: gains, ceiling, release, filters, limiter,
+// linking and now and then the mode and the editor's knee option. The stage switches stay as
+// the preset set them.
+void automate (KavroAudioProcessor& p, std::mt19937& random)
+{
+    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+    for (auto* id : { ParamIds::inGainDb, ParamIds::outGainDb, ParamIds::clampCeilDb, ParamIds::releaseMs,
+                      ParamIds::inputHpf, ParamIds::inputLpf, ParamIds::safeLimiterMode, ParamIds::clampLinkMode })
+        if (unit (random) < 0.5f)
+            p.apvts.getParameter (id)->setValueNotifyingHost (unit (random));
+    if (unit (random) < 0.2f)
+        p.apvts.getParameter (ParamIds::mode)->setValueNotifyingHost (unit (random) < 0.5f ? 0.0f : 1.0f);
+    if (unit (random) < 0.1f)
+        p.optionOne = (int) (random() % 3);
+}
+
+// A block of noise at a random level: silence, quiet, ordinary or far above full scale.
+void fillBlock (juce::AudioBuffer<float>& buffer, std::mt19937& random)
+{
+    std::uniform_real_distribution<float> unit (-1.0f, 1.0f);
+    const float levels[] { 0.0f, 0.001f, 0.5f, 1.0f, 8.0f };
+    const auto level = levels[random() % std::size (levels)];
+    for (int c = 0; c < buffer.getNumChannels(); ++c)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            buffer.setSample (c, i, level * unit (random));
+}
+} // namespace
+
+TEST (NoAllocation, EveryFactoryPresetUnderAutomationStaysCleanAtEveryRate)
+{
+    // The processor's own store has put the factory presets in place under the test's home.
+    KavroAudioProcessor probe;
+    const PresetManager store (probe.apvts, "Kavro");
+    auto presets = store.factoryDir.findChildFiles (juce::File::findFiles, false, "*.qor");
+    presets.sort();
+    ASSERT_GE (presets.size(), 15);
+
+    std::mt19937 random (17);
+    for (const auto& preset : presets)
+        for (double rate : { 11025.0, 12000.0, 22050.0, 44100.0, 48000.0, 96000.0, 192000.0 })
+        {
+            KavroAudioProcessor p;
+            PresetManager loader (p.apvts, "Kavro");
+            ASSERT_TRUE (loader.loadPresetFile (preset)) << preset.getFileName();
+            p.prepareToPlay (rate, 8192);
+
+            juce::AudioBuffer<float> buffer (2, 8192);
+            for (int block = 0; block < 12; ++block)
+            {
+                automate (p, random);
+                const auto length = block == 0 ? 1 : block == 1 ? 8192 : 1 + (int) (random() % 8192);
+                buffer.setSize (2, length, false, false, true);
+                fillBlock (buffer, random);
+
+                ASSERT_EQ (processCounting (p, buffer), 0) << preset.getFileName() << " at " << rate << " Hz, block of " << length;
+                for (int c = 0; c < 2; ++c)
+                    for (int i = 0; i < length; ++i)
+                        ASSERT_TRUE (isCleanSample (buffer.getSample (c, i)))
+                            << preset.getFileName() << " at " << rate << " Hz: " << buffer.getSample (c, i) << " at " << i;
             }
         }
 }
