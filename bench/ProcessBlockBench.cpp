@@ -1,5 +1,6 @@
 // processBlock at 48 kHz, stereo, 512-sample blocks: at the default state, with automation moving,
 // with every character stage on in each mode, and with the mode blend moving all the time.
+#include "common/TempHome.h"
 #include "processor/KavroAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -87,6 +88,8 @@ BENCHMARK (modeBlendMoving)->Name ("mode blend moving")->UseManualTime();
 
 int main (int argc, char** argv)
 {
+    // The processor installs its factory presets under HOME: keep them out of the real one.
+    const kavro::test::TempHome home;
     const juce::ScopedJuceInitialiser_GUI juce;
     benchmark::Initialize (&argc, argv);
     if (benchmark::ReportUnrecognizedArguments (argc, argv))
