@@ -42,12 +42,12 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 for entry in "${packages[@]}"; do
-  read -r spec sum <<<"$entry"
-  family="${spec#@expo-google-fonts/}"
+  read -r package sum <<<"$entry"
+  family="${package#@expo-google-fonts/}"
   family="${family%@*}"
-  tarball="$(cd "$work" && npm pack --silent "$spec" | tail -n 1)"
+  tarball="$(cd "$work" && npm pack --silent "$package" | tail -n 1)"
   if ! verify "$work/$tarball" "$sum"; then
-    echo "fetch-fonts: $spec does not match its pinned SHA-256" >&2
+    echo "fetch-fonts: $package does not match its pinned SHA-256" >&2
     exit 1
   fi
   mkdir -p "$work/$family"
