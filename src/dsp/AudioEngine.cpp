@@ -289,18 +289,18 @@ void AudioEngine::processChunk (float* const* channels, int offset, int numSampl
     else
         pass ([this] (int i, float* frame) { inputFilters.process<numChannels> (i, frame); });
     if (character.runsInChunk (Stage::warm))
-        pass ([this] (int i, float* frame) { character.applyWarm<numChannels> (i, frame); });
+        pass ([this] (int i, float* frame) { character.apply<Stage::warm, numChannels> (i, frame); });
     if (character.runsInChunk (Stage::clara))
-        pass ([this] (int i, float* frame) { character.applyClara<numChannels> (i, frame); });
+        pass ([this] (int i, float* frame) { character.apply<Stage::clara, numChannels> (i, frame); });
     if (character.runsInChunk (Stage::trafo))
-        pass ([this] (int i, float* frame) { character.applyTrafo<numChannels> (i, frame); });
+        pass ([this] (int i, float* frame) { character.apply<Stage::trafo, numChannels> (i, frame); });
     if (character.runsInChunk (Stage::tube))
-        pass ([this] (int i, float* frame) { character.applyTube<numChannels> (i, frame); });
+        pass ([this] (int i, float* frame) { character.apply<Stage::tube, numChannels> (i, frame); });
     if (character.runsInChunk (Stage::grit))
         pass ([this] (int i, float* frame) { character.applyGrit<numChannels> (i, frame); });
     pass ([this] (int i, float* frame) { applyClamp<numChannels> (i, frame); });
     if (character.runsInChunk (Stage::fx))
-        pass ([this] (int i, float* frame) { character.applyFx<numChannels> (i, frame); });
+        pass ([this] (int i, float* frame) { character.apply<Stage::fx, numChannels> (i, frame); });
     pass ([this] (int i, float* frame) { applySafeLimiter<numChannels> (i, frame); });
 }
 

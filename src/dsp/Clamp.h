@@ -22,9 +22,9 @@ public:
         float gritMix = 0.0f;
     };
 
-    void resetGains() noexcept;
+    void resetGains() noexcept { clampGainLinked = clampGainL = clampGainR = 1.0f; }
     void setShape (int newShape) noexcept { shape = newShape; }
-    void handOverLinkMode (bool toDualMono) noexcept;
+    void handOverLinkMode (bool toDualMono) noexcept { handOverLinkGains (clampGainLinked, clampGainL, clampGainR, toDualMono); }
     void startBlock() noexcept { lowest[0] = lowest[1] = 1.0f; }
     float lowestGain (int channel) const noexcept { return lowest[channel]; }
 

@@ -13,6 +13,16 @@ inline void stepGain (float& gain, float level, float ceiling, float release) no
     gain = target < gain ? target : release * gain + (1.0f - release) * target;
 }
 
+// A linked-or-dual-mono gain computer's gains on a link change: the gain in use carries over,
+// dual mono starts from the linked gain, linked from the lower of the two channel gains.
+inline void handOverLinkGains (float& linked, float& left, float& right, bool toDualMono) noexcept
+{
+    if (toDualMono)
+        left = right = linked;
+    else
+        linked = std::min (left, right);
+}
+
 // How far a stage lowered a sample, for the gain-reduction meter: |out / in| in [0.000001, 1].
 inline float gainRatio (float out, float in) noexcept
 {

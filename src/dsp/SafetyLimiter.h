@@ -11,8 +11,8 @@ namespace Qorvane::dsp
 class SafetyLimiter
 {
 public:
-    void resetGains() noexcept;
-    void handOverLinkMode (bool toDualMono) noexcept;
+    void resetGains() noexcept { limiterGainL = limiterGainR = limiterGainLinked = 1.0f; }
+    void handOverLinkMode (bool toDualMono) noexcept { handOverLinkGains (limiterGainLinked, limiterGainL, limiterGainR, toDualMono); }
     void startBlock() noexcept { lowest[0] = lowest[1] = 1.0f; }
     float lowestGain (int channel) const noexcept { return lowest[channel]; }
 
