@@ -252,6 +252,25 @@ void AudioEngine::startChunk (int numSamples, int numChannels) noexcept
 
 namespace
 {
+// Whether every sample of the chunk has a magnitude at or below limit (never for a NaN).
+template <int numChannels>
+bool allWithin (const float* const* chunk, int numSamples, float limit) noexcept
+{
+    bool within = true;
+    for (int c = 0; c < numChannels; ++c)
+        for (int i = 0; i < numSamples; ++i)
+            within &= std::abs (chunk[c][i]) <= limit;
+    return within;
+}
+
+bool allEqual (const float* ramp, int numSamples, float value) noexcept
+{
+    bool equal = true;
+    for (int i = 0; i < numSamples; ++i)
+        equal &= ramp[i] == value;
+    return equal;
+}
+
 // Runs one step of the chain over every frame of a chunk, in place.
 template <int numChannels, typename Step>
 void forEachFrame (float* const* chunk, int numSamples, Step&& step) noexcept
@@ -298,10 +317,45 @@ void AudioEngine::processChunk (float* const* channels, int offset, int numSampl
         pass ([this] (int i, float* frame) { character.apply<Stage::tube, numChannels> (i, frame); });
     if (character.runsInChunk (Stage::grit))
         pass ([this] (int i, float* frame) { character.applyGrit<numChannels> (i, frame); });
-    pass ([this] (int i, float* frame) { applyClamp<numChannels> (i, frame); });
+    if (! clampRests<numChannels> (chunk, numSamples))
+        pass ([this] (int i, float* frame) { applyClamp<numChannels> (i, frame); });
     if (character.runsInChunk (Stage::fx))
         pass ([this] (int i, float* frame) { character.apply<Stage::fx, numChannels> (i, frame); });
-    pass ([this] (int i, float* frame) { applySafeLimiter<numChannels> (i, frame); });
+
+    const auto* outGain = ramps[Ramp::outGain];
+    for (int c = 0; c < numChannels; ++c)
+        for (int i = 0; i < numSamples; ++i)
+            chunk[c][i] *= outGain[i];
+    if (! limiterRests<numChannels> (chunk, numSamples))
+        pass ([this] (int i, float* frame) { applySafeLimiter<numChannels> (i, frame); });
+}
+
+// A chunk that stays below the clamp's resting level passes it exactly unchanged, so its
+// per-sample step is left out.
+template <int numChannels>
+bool AudioEngine::clampRests (const float* const* chunk, int numSamples) const noexcept
+{
+    if (ramps.ceilMoving || ramps.releaseCoefMoving)
+        return false;
+    if (clamp.gritPullsKnee() && ! allEqual (ramps[Ramp::gritMix], numSamples, 0.0f))
+        return false;
+
+    const auto path = numChannels == 1 ? LinkPath::linked : linkPath;
+    const auto level = clamp.restingLevel (ramps.ceilClampGainHeld, ramps.ceilShapeGainHeld, ramps.releaseCoefAtBlockStart, path);
+    return allWithin<numChannels> (chunk, numSamples, level);
+}
+
+// Likewise for the limiter: inactive, or fully on with every sample below its resting level.
+template <int numChannels>
+bool AudioEngine::limiterRests (const float* const* chunk, int numSamples) const noexcept
+{
+    if (! limiter.isActive())
+        return true;
+    if (ramps.limiterCoefMoving || ! allEqual (ramps[Ramp::limiterOn], numSamples, 1.0f))
+        return false;
+
+    const auto path = numChannels == 1 ? LinkPath::dualMono : linkPath;
+    return allWithin<numChannels> (chunk, numSamples, limiter.restingLevel (ramps.limiterCoefAtBlockStart, path));
 }
 
 template <int numChannels>
@@ -318,9 +372,6 @@ void AudioEngine::applyClamp (int i, float* frame) noexcept
 template <int numChannels>
 void AudioEngine::applySafeLimiter (int i, float* frame) noexcept
 {
-    for (int c = 0; c < numChannels; ++c)
-        frame[c] *= ramps[Ramp::outGain][i];
-
     const auto on = ramps[Ramp::limiterOn][i];
     if constexpr (numChannels == 1)
         frame[0] = limiter.processMono (frame[0], on, ramps.limiterCoefAt (i));

@@ -20,6 +20,13 @@ public:
     void startChunk (const float* limiterOn, int numSamples) noexcept;
     bool isActive() const noexcept { return active; }
 
+    // The largest sample magnitude at which a step fully on leaves samples, gains and meters
+    // exactly as they are, or -1 if there is none. Mono runs the left gain.
+    float restingLevel (float release, LinkPath path) const noexcept
+    {
+        return linkGainsRest (limiterGainLinked, limiterGainL, limiterGainR, release, path) ? limiterThreshold : -1.0f;
+    }
+
     float processMono (float v, float on, float release) noexcept;
     void processStereo (float& left, float& right, float on, float release, LinkPath, float dualMono) noexcept;
 
