@@ -256,19 +256,19 @@ namespace
 template <int numChannels>
 bool allWithin (const float* const* chunk, int numSamples, float limit) noexcept
 {
-    bool within = true;
+    int outside = 0;  // an int, not a bool, so that the loop runs in vector registers
     for (int c = 0; c < numChannels; ++c)
         for (int i = 0; i < numSamples; ++i)
-            within &= std::abs (chunk[c][i]) <= limit;
-    return within;
+            outside |= ! (std::abs (chunk[c][i]) <= limit);
+    return outside == 0;
 }
 
 bool allEqual (const float* ramp, int numSamples, float value) noexcept
 {
-    bool equal = true;
+    int differs = 0;
     for (int i = 0; i < numSamples; ++i)
-        equal &= ramp[i] == value;
-    return equal;
+        differs |= ramp[i] != value;
+    return differs == 0;
 }
 
 // Runs one step of the chain over every frame of a chunk, in place.
