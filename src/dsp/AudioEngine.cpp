@@ -295,12 +295,12 @@ void AudioEngine::processChunk (float* const* channels, int offset, int numSampl
     using Stage = CharacterChain::Stage;
 
     for (int c = 0; c < numChannels; ++c)
+    {
         for (int i = 0; i < numSamples; ++i)
-        {
-            const auto x = finiteOrZero (chunk[c][i]);
-            blockInputPeak = std::max (blockInputPeak, std::abs (x));
-            chunk[c][i] = x;
-        }
+            chunk[c][i] = finiteOrZero (chunk[c][i]);
+        const auto range = juce::FloatVectorOperations::findMinAndMax (chunk[c], numSamples);
+        blockInputPeak = std::max ({ blockInputPeak, range.getEnd(), -range.getStart() });
+    }
 
     const auto pass = [&] (auto&& step) { forEachFrame<numChannels> (chunk, numSamples, step); };
     if (numChannels == 2 && inputFilters.isSettledStereo())
