@@ -398,19 +398,16 @@ void AudioEngine::finishChunk (juce::AudioBuffer<float>& buffer, int offset, int
         auto* out = buffer.getWritePointer (c, offset);
         const auto* dry = dryBuffer.getReadPointer (c);
         const auto held = heldOutput[c];
-        auto peak = outPeak[c];
 
-        for (int i = 0; i < numSamples; ++i)
-        {
-            auto y = out[i];
-            if (bypassMoving)
-                y = dry[i] + (y - dry[i]) * mix[i];
-            if (fadeActive)
-                y = held + (y - held) * fade[i];
-            out[i] = y;
-            peak = std::max (peak, std::abs (y));
-        }
-        outPeak[c] = peak;
+        if (bypassMoving)
+            for (int i = 0; i < numSamples; ++i)
+                out[i] = dry[i] + (out[i] - dry[i]) * mix[i];
+        if (fadeActive)
+            for (int i = 0; i < numSamples; ++i)
+                out[i] = held + (out[i] - held) * fade[i];
+
+        const auto range = juce::FloatVectorOperations::findMinAndMax (out, numSamples);
+        outPeak[c] = std::max ({ outPeak[c], range.getEnd(), -range.getStart() });
     }
 }
 
