@@ -252,6 +252,25 @@ void AudioEngine::startChunk (int numSamples, int numChannels) noexcept
 
 namespace
 {
+// Whether every sample of the chunk has a magnitude at or below limit (never for a NaN).
+template <int numChannels>
+bool allWithin (const float* const* chunk, int numSamples, float limit) noexcept
+{
+    int outside = 0;  // an int, not a bool, so that the loop runs in vector registers
+    for (int c = 0; c < numChannels; ++c)
+        for (int i = 0; i < numSamples; ++i)
+            outside |= ! (std::abs (chunk[c][i]) <= limit);
+    return outside == 0;
+}
+
+bool allEqual (const float* ramp, int numSamples, float value) noexcept
+{
+    int differs = 0;
+    for (int i = 0; i < numSamples; ++i)
+        differs |= ramp[i] != value;
+    return differs == 0;
+}
+
 // Runs one step of the chain over every frame of a chunk, in place.
 template <int numChannels, typename Step>
 void forEachFrame (float* const* chunk, int numSamples, Step&& step) noexcept
@@ -276,12 +295,12 @@ void AudioEngine::processChunk (float* const* channels, int offset, int numSampl
     using Stage = CharacterChain::Stage;
 
     for (int c = 0; c < numChannels; ++c)
+    {
         for (int i = 0; i < numSamples; ++i)
-        {
-            const auto x = finiteOrZero (chunk[c][i]);
-            blockInputPeak = std::max (blockInputPeak, std::abs (x));
-            chunk[c][i] = x;
-        }
+            chunk[c][i] = finiteOrZero (chunk[c][i]);
+        const auto range = juce::FloatVectorOperations::findMinAndMax (chunk[c], numSamples);
+        blockInputPeak = std::max ({ blockInputPeak, range.getEnd(), -range.getStart() });
+    }
 
     const auto pass = [&] (auto&& step) { forEachFrame<numChannels> (chunk, numSamples, step); };
     if (numChannels == 2 && inputFilters.isSettledStereo())
@@ -289,19 +308,54 @@ void AudioEngine::processChunk (float* const* channels, int offset, int numSampl
     else
         pass ([this] (int i, float* frame) { inputFilters.process<numChannels> (i, frame); });
     if (character.runsInChunk (Stage::warm))
-        pass ([this] (int i, float* frame) { character.applyWarm<numChannels> (i, frame); });
+        pass ([this] (int i, float* frame) { character.apply<Stage::warm, numChannels> (i, frame); });
     if (character.runsInChunk (Stage::clara))
-        pass ([this] (int i, float* frame) { character.applyClara<numChannels> (i, frame); });
+        pass ([this] (int i, float* frame) { character.apply<Stage::clara, numChannels> (i, frame); });
     if (character.runsInChunk (Stage::trafo))
-        pass ([this] (int i, float* frame) { character.applyTrafo<numChannels> (i, frame); });
+        pass ([this] (int i, float* frame) { character.apply<Stage::trafo, numChannels> (i, frame); });
     if (character.runsInChunk (Stage::tube))
-        pass ([this] (int i, float* frame) { character.applyTube<numChannels> (i, frame); });
+        pass ([this] (int i, float* frame) { character.apply<Stage::tube, numChannels> (i, frame); });
     if (character.runsInChunk (Stage::grit))
         pass ([this] (int i, float* frame) { character.applyGrit<numChannels> (i, frame); });
-    pass ([this] (int i, float* frame) { applyClamp<numChannels> (i, frame); });
+    if (! clampRests<numChannels> (chunk, numSamples))
+        pass ([this] (int i, float* frame) { applyClamp<numChannels> (i, frame); });
     if (character.runsInChunk (Stage::fx))
-        pass ([this] (int i, float* frame) { character.applyFx<numChannels> (i, frame); });
-    pass ([this] (int i, float* frame) { applySafeLimiter<numChannels> (i, frame); });
+        pass ([this] (int i, float* frame) { character.apply<Stage::fx, numChannels> (i, frame); });
+
+    const auto* outGain = ramps[Ramp::outGain];
+    for (int c = 0; c < numChannels; ++c)
+        for (int i = 0; i < numSamples; ++i)
+            chunk[c][i] *= outGain[i];
+    if (! limiterRests<numChannels> (chunk, numSamples))
+        pass ([this] (int i, float* frame) { applySafeLimiter<numChannels> (i, frame); });
+}
+
+// A chunk that stays below the clamp's resting level passes it exactly unchanged, so its
+// per-sample step is left out.
+template <int numChannels>
+bool AudioEngine::clampRests (const float* const* chunk, int numSamples) const noexcept
+{
+    if (ramps.ceilMoving || ramps.releaseCoefMoving)
+        return false;
+    if (clamp.gritPullsKnee() && ! allEqual (ramps[Ramp::gritMix], numSamples, 0.0f))
+        return false;
+
+    const auto path = numChannels == 1 ? LinkPath::linked : linkPath;
+    const auto level = clamp.restingLevel (ramps.ceilClampGainHeld, ramps.ceilShapeGainHeld, ramps.releaseCoefAtBlockStart, path);
+    return allWithin<numChannels> (chunk, numSamples, level);
+}
+
+// Likewise for the limiter: inactive, or fully on with every sample below its resting level.
+template <int numChannels>
+bool AudioEngine::limiterRests (const float* const* chunk, int numSamples) const noexcept
+{
+    if (! limiter.isActive())
+        return true;
+    if (ramps.limiterCoefMoving || ! allEqual (ramps[Ramp::limiterOn], numSamples, 1.0f))
+        return false;
+
+    const auto path = numChannels == 1 ? LinkPath::dualMono : linkPath;
+    return allWithin<numChannels> (chunk, numSamples, limiter.restingLevel (ramps.limiterCoefAtBlockStart, path));
 }
 
 template <int numChannels>
@@ -318,9 +372,6 @@ void AudioEngine::applyClamp (int i, float* frame) noexcept
 template <int numChannels>
 void AudioEngine::applySafeLimiter (int i, float* frame) noexcept
 {
-    for (int c = 0; c < numChannels; ++c)
-        frame[c] *= ramps[Ramp::outGain][i];
-
     const auto on = ramps[Ramp::limiterOn][i];
     if constexpr (numChannels == 1)
         frame[0] = limiter.processMono (frame[0], on, ramps.limiterCoefAt (i));
@@ -347,19 +398,16 @@ void AudioEngine::finishChunk (juce::AudioBuffer<float>& buffer, int offset, int
         auto* out = buffer.getWritePointer (c, offset);
         const auto* dry = dryBuffer.getReadPointer (c);
         const auto held = heldOutput[c];
-        auto peak = outPeak[c];
 
-        for (int i = 0; i < numSamples; ++i)
-        {
-            auto y = out[i];
-            if (bypassMoving)
-                y = dry[i] + (y - dry[i]) * mix[i];
-            if (fadeActive)
-                y = held + (y - held) * fade[i];
-            out[i] = y;
-            peak = std::max (peak, std::abs (y));
-        }
-        outPeak[c] = peak;
+        if (bypassMoving)
+            for (int i = 0; i < numSamples; ++i)
+                out[i] = dry[i] + (out[i] - dry[i]) * mix[i];
+        if (fadeActive)
+            for (int i = 0; i < numSamples; ++i)
+                out[i] = held + (out[i] - held) * fade[i];
+
+        const auto range = juce::FloatVectorOperations::findMinAndMax (out, numSamples);
+        outPeak[c] = std::max ({ outPeak[c], range.getEnd(), -range.getStart() });
     }
 }
 

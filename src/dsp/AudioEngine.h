@@ -67,6 +67,10 @@ private:
     void applyClamp (int i, float* frame) noexcept;
     template <int numChannels>
     void applySafeLimiter (int i, float* frame) noexcept;
+    template <int numChannels>
+    bool clampRests (const float* const* chunk, int numSamples) const noexcept;
+    template <int numChannels>
+    bool limiterRests (const float* const* chunk, int numSamples) const noexcept;
     void finishChunk (juce::AudioBuffer<float>&, int offset, int numSamples, bool bypassMoving) noexcept;
     BlockMeters finishBlock (const juce::AudioBuffer<float>&, bool bypassed) noexcept;
 

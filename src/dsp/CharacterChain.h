@@ -48,28 +48,21 @@ public:
     void startBlock() noexcept { grit.resetLowestGain(); }
     float gritLowestGain (int /*channel*/) const noexcept { return grit.getLowestGain(); }
 
-    template <int numChannels>
-    void applyWarm (int i, float* frame) noexcept
+    // The per-sample step of warm, clara, trafo, tube or fx: the stage on its own mix ramp.
+    template <Stage stage, int numChannels>
+    void apply (int i, float* frame) noexcept
     {
-        warm.process<numChannels> (frame, control (warmMix, i));
-    }
-
-    template <int numChannels>
-    void applyClara (int i, float* frame) noexcept
-    {
-        clara.process<numChannels> (frame, control (claraMix, i));
-    }
-
-    template <int numChannels>
-    void applyTrafo (int i, float* frame) noexcept
-    {
-        trafo.process<numChannels> (frame, control (trafoMix, i));
-    }
-
-    template <int numChannels>
-    void applyTube (int i, float* frame) noexcept
-    {
-        tube.process<numChannels> (frame, control (tubeMix, i));
+        static_assert (stage != Stage::grit, "grit steps through applyGrit");
+        if constexpr (stage == Stage::warm)
+            warm.process<numChannels> (frame, control (warmMix, i));
+        else if constexpr (stage == Stage::clara)
+            clara.process<numChannels> (frame, control (claraMix, i));
+        else if constexpr (stage == Stage::trafo)
+            trafo.process<numChannels> (frame, control (trafoMix, i));
+        else if constexpr (stage == Stage::tube)
+            tube.process<numChannels> (frame, control (tubeMix, i));
+        else
+            fx.process<numChannels> (frame, control (fxMix, i));
     }
 
     template <int numChannels>
@@ -77,12 +70,6 @@ public:
     {
         const auto ceilA = ramps->ceilShapeGainAt (i);
         grit.process<numChannels> (frame, control (gritMix, i), ceilA, ceilMoving ? GritStage::ceilingDb (ceilA) : chunkCeilDb);
-    }
-
-    template <int numChannels>
-    void applyFx (int i, float* frame) noexcept
-    {
-        fx.process<numChannels> (frame, control (fxMix, i));
     }
 
 private:

@@ -22,14 +22,26 @@ public:
         float gritMix = 0.0f;
     };
 
-    void resetGains() noexcept;
+    void resetGains() noexcept { clampGainLinked = clampGainL = clampGainR = 1.0f; }
     void setShape (int newShape) noexcept { shape = newShape; }
-    void handOverLinkMode (bool toDualMono) noexcept;
+    // Whether grit's mix pulls this knee toward the round one.
+    bool gritPullsKnee() const noexcept { return shape < round; }
+    void handOverLinkMode (bool toDualMono) noexcept { handOverLinkGains (clampGainLinked, clampGainL, clampGainR, toDualMono); }
     void startBlock() noexcept { lowest[0] = lowest[1] = 1.0f; }
     float lowestGain (int channel) const noexcept { return lowest[channel]; }
 
     float processMono (float x, const Controls&) noexcept;
     void processStereo (float& left, float& right, const Controls&, LinkPath, float dualMono) noexcept;
+
+    // The largest sample magnitude at which a step leaves samples, gains and meters exactly as
+    // they are (below the gain computer's ceiling and the lowest knee), or -1 if there is none.
+    // Mono runs the linked gain.
+    float restingLevel (float ceiling, float shapeCeiling, float release, LinkPath path) const noexcept
+    {
+        if (! linkGainsRest (clampGainLinked, clampGainL, clampGainR, release, path))
+            return -1.0f;
+        return std::min (ceiling, 0.82f * shapeCeiling);
+    }
 
     static float shapeKnee (float y, int shape, float ceiling) noexcept;
 
@@ -63,7 +75,7 @@ inline float Clamp::channelOutput (float x, float gain, const Controls& controls
 {
     const auto y = x * gain;
     auto out = shapeKnee (y, shape, controls.shapeCeiling);
-    if (shape < round && controls.gritMix != 0.0f)
+    if (gritPullsKnee() && controls.gritMix != 0.0f)
         out += (shapeKnee (y, round, controls.shapeCeiling) - out) * controls.gritMix;
     return out;
 }

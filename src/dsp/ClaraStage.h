@@ -16,17 +16,14 @@ public:
     template <size_t numChannels>
     void process (float* samples, const StageControl& control) noexcept
     {
-        if (control.mix <= stageSilentMix)
-            return;
-
-        const auto x = loadLanes<numChannels> (samples);
-        const auto peaks = claraPeak3k2k4.process (x);
-        for (size_t ch = 0; ch < numChannels; ++ch)
+        mixStageInto<numChannels> (samples, control.mix, [&] (const LaneFrame& x)
         {
-            const auto a = peaks[ch], b = peaks[ch + 2];
-            const auto out = control.vintageActive ? a + (b - a) * control.mode : a;
-            samples[ch] = x[ch] + (out - x[ch]) * control.mix;
-        }
+            auto out = claraPeak3k2k4.process (x);
+            if (control.vintageActive)
+                for (size_t ch = 0; ch < numChannels; ++ch)
+                    out[ch] += (out[ch + 2] - out[ch]) * control.mode;
+            return out;
+        });
     }
 
 private:

@@ -17,22 +17,18 @@ public:
     template <size_t numChannels>
     void process (float* samples, const StageControl& control) noexcept
     {
-        if (control.mix <= stageSilentMix)
-            return;
-
-        const auto v = loadLanes<numChannels> (samples);
-        const auto bands = fxLowPass1500LowPass1100.process (fxHighPass175HighPass250.process (v));
-        for (size_t ch = 0; ch < numChannels; ++ch)
+        mixStageInto<numChannels> (samples, control.mix, [&] (const LaneFrame& v)
         {
-            const auto modern = bands[ch], band = bands[ch + 2];
-            auto out = modern;
+            auto out = fxLowPass1500LowPass1100.process (fxHighPass175HighPass250.process (v));
             if (control.vintageActive)
-            {
-                const auto vintage = band + (padeTanh (1.8f, band) - band) * 0.35f;
-                out = modern + (vintage - modern) * control.mode;
-            }
-            samples[ch] = v[ch] + (out - v[ch]) * control.mix;
-        }
+                for (size_t ch = 0; ch < numChannels; ++ch)
+                {
+                    const auto band = out[ch + 2];
+                    const auto vintage = band + (padeTanh (1.8f, band) - band) * 0.35f;
+                    out[ch] += (vintage - out[ch]) * control.mode;
+                }
+            return out;
+        });
     }
 
 private:

@@ -11,14 +11,21 @@ namespace Qorvane::dsp
 class SafetyLimiter
 {
 public:
-    void resetGains() noexcept;
-    void handOverLinkMode (bool toDualMono) noexcept;
+    void resetGains() noexcept { limiterGainL = limiterGainR = limiterGainLinked = 1.0f; }
+    void handOverLinkMode (bool toDualMono) noexcept { handOverLinkGains (limiterGainLinked, limiterGainL, limiterGainR, toDualMono); }
     void startBlock() noexcept { lowest[0] = lowest[1] = 1.0f; }
     float lowestGain (int channel) const noexcept { return lowest[channel]; }
 
     // Chunk preparation: the limiter runs in a chunk while its on ramp moves or stands above 0.
     void startChunk (const float* limiterOn, int numSamples) noexcept;
     bool isActive() const noexcept { return active; }
+
+    // The largest sample magnitude at which a step fully on leaves samples, gains and meters
+    // exactly as they are, or -1 if there is none. Mono runs the left gain.
+    float restingLevel (float release, LinkPath path) const noexcept
+    {
+        return linkGainsRest (limiterGainLinked, limiterGainL, limiterGainR, release, path) ? limiterThreshold : -1.0f;
+    }
 
     float processMono (float v, float on, float release) noexcept;
     void processStereo (float& left, float& right, float on, float release, LinkPath, float dualMono) noexcept;

@@ -50,4 +50,19 @@ inline LaneFrame lowLanes (const LaneFrame& y) noexcept
 {
     return { y[0], y[1], y[0], y[1] };
 }
+
+// A stage's step on one frame: nothing at or below the silent mix; otherwise `wet` turns the
+// frame's lanes into the stage's output (channel ch in lane ch) and the mix blends it over the
+// dry samples.
+template <size_t numChannels, typename WetStep>
+void mixStageInto (float* samples, float mix, WetStep&& wet) noexcept
+{
+    if (mix <= stageSilentMix)
+        return;
+
+    const auto x = loadLanes<numChannels> (samples);
+    const LaneFrame out = wet (x);
+    for (size_t ch = 0; ch < numChannels; ++ch)
+        samples[ch] = x[ch] + (out[ch] - x[ch]) * mix;
+}
 } // namespace Qorvane::dsp

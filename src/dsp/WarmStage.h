@@ -17,18 +17,14 @@ public:
     template <size_t numChannels>
     void process (float* samples, const StageControl& control) noexcept
     {
-        if (control.mix <= stageSilentMix)
-            return;
-
-        const auto x = loadLanes<numChannels> (samples);
-        const auto shelfAndHighPass = warmShelf130HighPass22.process (x);
-        const auto v = warmLowPass4k.process (lowLanes (warmPeak1k.process (lowLanes (shelfAndHighPass))));
-        for (size_t ch = 0; ch < numChannels; ++ch)
+        mixStageInto<numChannels> (samples, control.mix, [&] (const LaneFrame& x)
         {
-            const auto h = shelfAndHighPass[ch + 2];
-            const auto out = h + (v[ch] - h) * control.mode;
-            samples[ch] = x[ch] + (out - x[ch]) * control.mix;
-        }
+            auto out = warmShelf130HighPass22.process (x);
+            const auto v = warmLowPass4k.process (lowLanes (warmPeak1k.process (lowLanes (out))));
+            for (size_t ch = 0; ch < numChannels; ++ch)
+                out[ch] = out[ch + 2] + (v[ch] - out[ch + 2]) * control.mode;
+            return out;
+        });
     }
 
 private:

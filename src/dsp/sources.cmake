@@ -2,7 +2,6 @@ list(APPEND KAVRO_CORE_SOURCES
     dsp/AudioEngine.cpp
     dsp/CharacterChain.cpp
     dsp/ClaraStage.cpp
-    dsp/Clamp.cpp
     dsp/CutoffRule.cpp
     dsp/Drift.cpp
     dsp/FxStage.cpp
