@@ -22,14 +22,8 @@ TEST (ClaraStage, PeakOfBothVariants)
         { 3000.0, 0.0f, 3.00 }, { 2400.0, 1.0f, 5.00 }, { 50.0, 0.0f, 0.0 }, { 50.0, 1.0f, 0.0 },
     };
     for (const auto& r : rows)
-    {
-        ClaraStage clara;
-        clara.prepare (fs);
-        const StageControl control { 1.0f, r.mode, r.mode > 0.0f };
-        const auto out = renderMono (sine (r.frequency, 0.01, fs, 96000), [&] (float* x) { clara.process<1> (x, control); });
-        EXPECT_NEAR (toDb (amplitudeAt (out, r.frequency, fs, 48000, 48000) / 0.01), r.expectedDb, 0.01)
+        EXPECT_NEAR (settledGainDb<ClaraStage> (r.frequency, 0.01, StageControl { 1.0f, r.mode, r.mode > 0.0f }), r.expectedDb, 0.01)
             << r.frequency << " Hz, mode " << r.mode;
-    }
 }
 
 TEST (ClaraStage, HalfMixIsHalfwayBetweenDryAndPeak)

@@ -23,14 +23,8 @@ TEST (FxStage, BandOfBothVariants)
         { 50.0, 1.0f, -40.007 },  { 700.0, 1.0f, -1.048 }, { 10000.0, 1.0f, -28.951 },
     };
     for (const auto& r : rows)
-    {
-        FxStage fx;
-        fx.prepare (fs);
-        const StageControl control { 1.0f, r.mode, r.mode > 0.0f };
-        const auto out = renderMono (sine (r.frequency, 0.001, fs, 96000), [&] (float* x) { fx.process<1> (x, control); });
-        EXPECT_NEAR (toDb (amplitudeAt (out, r.frequency, fs, 48000, 48000) / 0.001), r.expectedDb, 0.05)
+        EXPECT_NEAR (settledGainDb<FxStage> (r.frequency, 0.001, StageControl { 1.0f, r.mode, r.mode > 0.0f }), r.expectedDb, 0.05)
             << r.frequency << " Hz, mode " << r.mode;
-    }
 }
 
 TEST (FxStage, VintageSaturatesALoudBand)

@@ -39,6 +39,19 @@ inline double amplitudeAt (const std::vector<float>& s, double frequency, double
 
 inline double toDb (double gain) { return 20.0 * std::log10 (gain); }
 
+// Settled gain of a mono stage at one frequency: two seconds of a sine at 48 kHz, measured over
+// the second.
+template <typename Stage, typename Control>
+double settledGainDb (double frequency, double amplitude, const Control& control)
+{
+    constexpr double sampleRate = 48000.0;
+    Stage stage;
+    stage.prepare (sampleRate);
+    const auto out = renderMono (sine (frequency, amplitude, sampleRate, 96000),
+                                 [&] (float* x) { stage.template process<1> (x, control); });
+    return toDb (amplitudeAt (out, frequency, sampleRate, 48000, 48000) / amplitude);
+}
+
 inline float largestStep (const std::vector<float>& s, size_t start, size_t end)
 {
     float largest = 0.0f;

@@ -13,11 +13,7 @@ constexpr double fs = 48000.0;
 
 double warmGainDb (double frequency, float mode)
 {
-    WarmStage warm;
-    warm.prepare (fs);
-    const StageControl control { 1.0f, mode, mode > 0.0f };
-    const auto out = renderMono (sine (frequency, 0.01, fs, 96000), [&] (float* x) { warm.process<1> (x, control); });
-    return toDb (amplitudeAt (out, frequency, fs, 48000, 48000) / 0.01);
+    return settledGainDb<WarmStage> (frequency, 0.01, StageControl { 1.0f, mode, mode > 0.0f });
 }
 } // namespace
 
