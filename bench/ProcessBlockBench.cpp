@@ -15,19 +15,23 @@ constexpr int blockSize = 512;
 
 enum class Stages { off, modern, vintage, modeMoving };
 
-void setStages (KavroAudioProcessor& processor, Stages stages)
+const char* const stageIds[] { ParamIds::warm, ParamIds::clara, ParamIds::trafo, ParamIds::tube, ParamIds::grit, ParamIds::fx };
+
+// Every stage on, or only stageIds[onlyStage].
+void setStages (KavroAudioProcessor& processor, Stages stages, int onlyStage)
 {
     if (stages == Stages::off)
         return;
-    for (auto* id : { ParamIds::warm, ParamIds::clara, ParamIds::trafo, ParamIds::tube, ParamIds::grit, ParamIds::fx })
-        processor.apvts.getParameter (id)->setValueNotifyingHost (1.0f);
+    for (int s = 0; s < 6; ++s)
+        if (onlyStage < 0 || s == onlyStage)
+            processor.apvts.getParameter (stageIds[s])->setValueNotifyingHost (1.0f);
     processor.apvts.getParameter (ParamIds::mode)->setValueNotifyingHost (stages == Stages::vintage ? 1.0f : 0.0f);
 }
 
-void runProcessBlock (benchmark::State& state, bool automate, Stages stages = Stages::off)
+void runProcessBlock (benchmark::State& state, bool automate, Stages stages = Stages::off, int onlyStage = -1)
 {
     KavroAudioProcessor processor;
-    setStages (processor, stages);
+    setStages (processor, stages, onlyStage);
     processor.prepareToPlay (sampleRate, blockSize);
 
     juce::AudioBuffer<float> buffer (2, blockSize);
@@ -78,6 +82,10 @@ void automationMoving (benchmark::State& state) { runProcessBlock (state, true);
 void allStagesOnModern (benchmark::State& state) { runProcessBlock (state, false, Stages::modern); }
 void allStagesOnVintage (benchmark::State& state) { runProcessBlock (state, false, Stages::vintage); }
 void modeBlendMoving (benchmark::State& state) { runProcessBlock (state, false, Stages::modeMoving); }
+void oneStageOn (benchmark::State& state)
+{
+    runProcessBlock (state, false, state.range (1) != 0 ? Stages::vintage : Stages::modern, (int) state.range (0));
+}
 } // namespace
 
 BENCHMARK (defaultState)->UseManualTime();
@@ -85,6 +93,8 @@ BENCHMARK (automationMoving)->UseManualTime();
 BENCHMARK (allStagesOnModern)->Name ("all stages on, Modern")->UseManualTime();
 BENCHMARK (allStagesOnVintage)->Name ("all stages on, Vintage")->UseManualTime();
 BENCHMARK (modeBlendMoving)->Name ("mode blend moving")->UseManualTime();
+// One stage alone (0 warm, 1 clara, 2 trafo, 3 tube, 4 grit, 5 fx), Modern (0) and Vintage (1).
+BENCHMARK (oneStageOn)->Name ("one stage on")->ArgsProduct ({ { 0, 1, 2, 3, 4, 5 }, { 0, 1 } })->UseManualTime();
 
 int main (int argc, char** argv)
 {

@@ -307,20 +307,18 @@ void AudioEngine::processChunk (float* const* channels, int offset, int numSampl
         inputFilters.processSettledStereo (chunk[0], chunk[1], numSamples);
     else
         pass ([this] (int i, float* frame) { inputFilters.process<numChannels> (i, frame); });
-    if (character.runsInChunk (Stage::warm))
-        pass ([this] (int i, float* frame) { character.apply<Stage::warm, numChannels> (i, frame); });
-    if (character.runsInChunk (Stage::clara))
-        pass ([this] (int i, float* frame) { character.apply<Stage::clara, numChannels> (i, frame); });
-    if (character.runsInChunk (Stage::trafo))
-        pass ([this] (int i, float* frame) { character.apply<Stage::trafo, numChannels> (i, frame); });
-    if (character.runsInChunk (Stage::tube))
-        pass ([this] (int i, float* frame) { character.apply<Stage::tube, numChannels> (i, frame); });
-    if (character.runsInChunk (Stage::grit))
-        pass ([this] (int i, float* frame) { character.applyGrit<numChannels> (i, frame); });
+    const auto stage = [&] (auto which) {
+        if (character.runsInChunk (which))
+            character.process<decltype (which)::value, numChannels> (chunk, numSamples);
+    };
+    stage (std::integral_constant<Stage, Stage::warm> {});
+    stage (std::integral_constant<Stage, Stage::clara> {});
+    stage (std::integral_constant<Stage, Stage::trafo> {});
+    stage (std::integral_constant<Stage, Stage::tube> {});
+    stage (std::integral_constant<Stage, Stage::grit> {});
     if (! clampRests<numChannels> (chunk, numSamples))
         pass ([this] (int i, float* frame) { applyClamp<numChannels> (i, frame); });
-    if (character.runsInChunk (Stage::fx))
-        pass ([this] (int i, float* frame) { character.apply<Stage::fx, numChannels> (i, frame); });
+    stage (std::integral_constant<Stage, Stage::fx> {});
 
     const auto* outGain = ramps[Ramp::outGain];
     for (int c = 0; c < numChannels; ++c)

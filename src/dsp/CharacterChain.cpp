@@ -70,7 +70,6 @@ bool CharacterChain::runsInChunk (Stage stage) const noexcept
 
 void CharacterChain::startChunk (const ParameterRamps& r, int numSamples) noexcept
 {
-    ramps = &r;
     warmMix = r[Ramp::warmMix];
     claraMix = r[Ramp::claraMix];
     trafoMix = r[Ramp::trafoMix];
@@ -89,7 +88,7 @@ void CharacterChain::startChunk (const ParameterRamps& r, int numSamples) noexce
 
     tube.updateWindows();
     grit.beginChunk (modeMix, numSamples);
-    ceilMoving = r.ceilMoving;
-    chunkCeilDb = GritStage::ceilingDb (r.ceilShapeGainHeld);
+    gritCeiling = { r.ceilShapeGainHeld, GritStage::ceilingDb (r.ceilShapeGainHeld),
+                    r.ceilMoving ? r[Ramp::ceilShapeGain] : nullptr };
 }
 } // namespace Qorvane::dsp

@@ -14,12 +14,11 @@
 namespace Qorvane::dsp
 {
 // The six character stages in their fixed places in the per-sample chain: warm, clara, trafo,
-// tube and grit after the input filters, fx after the clamp. Each per-sample step works in place
-// on one frame (numChannels samples) at index i of the chunk; the block and chunk steps run
-// before the samples. The stages read their ramps (mix, modeMix, the shaping ceiling through
-// ceilShapeGainAt) by sample index from the ParameterRamps handed to startChunk, which stay
-// valid for the whole chunk. A stage whose mix stays at or below 0.0001 for the whole chunk is
-// not called at all.
+// tube and grit after the input filters, fx after the clamp. Each stage works in place on a whole
+// chunk; the block and chunk steps run before the samples. The stages read their ramps (mix,
+// modeMix, the shaping ceiling) from the ParameterRamps handed to startChunk, which stay valid
+// for the whole chunk. A stage whose mix stays at or below 0.0001 for the whole chunk is not
+// called at all.
 class CharacterChain
 {
 public:
@@ -48,28 +47,22 @@ public:
     void startBlock() noexcept { grit.resetLowestGain(); }
     float gritLowestGain (int /*channel*/) const noexcept { return grit.getLowestGain(); }
 
-    // The per-sample step of warm, clara, trafo, tube or fx: the stage on its own mix ramp.
-    template <Stage stage, int numChannels>
-    void apply (int i, float* frame) noexcept
+    // A stage over the whole chunk, in place (channels[numChannels - 1] is the last channel).
+    template <Stage stage, size_t numChannels>
+    void process (float* const* channels, int numSamples) noexcept
     {
-        static_assert (stage != Stage::grit, "grit steps through applyGrit");
         if constexpr (stage == Stage::warm)
-            warm.process<numChannels> (frame, control (warmMix, i));
+            warm.process<numChannels> (channels, numSamples, control (warmMix));
         else if constexpr (stage == Stage::clara)
-            clara.process<numChannels> (frame, control (claraMix, i));
+            clara.process<numChannels> (channels, numSamples, control (claraMix));
         else if constexpr (stage == Stage::trafo)
-            trafo.process<numChannels> (frame, control (trafoMix, i));
+            trafo.process<numChannels> (channels, numSamples, control (trafoMix));
         else if constexpr (stage == Stage::tube)
-            tube.process<numChannels> (frame, control (tubeMix, i));
+            tube.process<numChannels> (channels, numSamples, control (tubeMix));
+        else if constexpr (stage == Stage::grit)
+            grit.process<numChannels> (channels, numSamples, control (gritMix), gritCeiling);
         else
-            fx.process<numChannels> (frame, control (fxMix, i));
-    }
-
-    template <int numChannels>
-    void applyGrit (int i, float* frame) noexcept
-    {
-        const auto ceilA = ramps->ceilShapeGainAt (i);
-        grit.process<numChannels> (frame, control (gritMix, i), ceilA, ceilMoving ? GritStage::ceilingDb (ceilA) : chunkCeilDb);
+            fx.process<numChannels> (channels, numSamples, control (fxMix));
     }
 
 private:
@@ -80,20 +73,15 @@ private:
     GritStage grit;
     FxStage fx;
     Drift drift;
-    StageControl control (const float* mix, int i) const noexcept
-    {
-        const auto m = modeMix[i];
-        return { mix[i], m, ModeBlend::vintageActive (m, modeMoving) };
-    }
+    ChunkControl control (const float* mix) const noexcept { return { mix, modeMix, modeMoving }; }
 
     StageResetRule resetRule;
 
     // Values of the current chunk.
-    const ParameterRamps* ramps = nullptr;
     const float *warmMix = nullptr, *claraMix = nullptr, *trafoMix = nullptr, *tubeMix = nullptr,
                 *gritMix = nullptr, *fxMix = nullptr, *modeMix = nullptr;
-    bool modeMoving = false, trafoActive = false, ceilMoving = false;
+    bool modeMoving = false, trafoActive = false;
     bool warmRuns = false, claraRuns = false, tubeRuns = false, gritRuns = false, fxRuns = false;
-    float chunkCeilDb = 0.0f;
+    GritStage::Ceiling gritCeiling;
 };
 } // namespace Qorvane::dsp

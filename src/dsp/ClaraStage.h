@@ -14,19 +14,23 @@ public:
     void reset() noexcept;
 
     template <size_t numChannels>
-    void process (float* samples, const StageControl& control) noexcept
+    void process (float* const* channels, int numSamples, const ChunkControl& control) noexcept
     {
-        mixStageInto<numChannels> (samples, control.mix, [&] (const LaneFrame& x)
-        {
-            auto out = claraPeak3k2k4.process (x);
-            if (control.vintageActive)
-                for (size_t ch = 0; ch < numChannels; ++ch)
-                    out[ch] += (out[ch + 2] - out[ch]) * control.mode;
-            return out;
-        });
+        forEachFrame<numChannels> (channels, numSamples, control,
+                                   [this] (float* frame, const StageControl& c) { step<numChannels> (frame, c); });
     }
 
 private:
+    template <size_t numChannels>
+    void step (float* samples, const StageControl& control) noexcept
+    {
+        mixStageInto<numChannels> (samples, control.mix, [&] (const LaneFrame& x)
+        {
+            const auto out = claraPeak3k2k4.process (x);
+            return control.vintageActive ? out + (Lanes::highHalves (out) - out) * control.mode : out;
+        });
+    }
+
     // Lanes: the 3 kHz peak (Modern), then the 2.4 kHz peak (Vintage).
     IirSection claraPeak3k2k4;
 };

@@ -6,6 +6,8 @@
 #include "SmoothStep.h"
 #include "StageControl.h"
 
+#include <algorithm>
+#include <array>
 #include <limits>
 
 namespace Qorvane::dsp
@@ -34,84 +36,124 @@ public:
     float getLowestGain() const noexcept { return lowestGain; }
     void resetLowestGain() noexcept { lowestGain = 1.0f; }
 
-    template <size_t numChannels>
-    void process (float* samples, const StageControl& control, float ceilA, float ceilDb) noexcept
+    // The clamp's shaping ceiling over a chunk: held, or a gain a sample while it moves.
+    struct Ceiling
     {
-        if (control.mix <= stageSilentMix)
-            return;
+        float heldGain = 1.0f;
+        float heldDb = 0.0f;
+        const float* gainRamp = nullptr;
 
-        const auto m = control.mode;
-        if (! (m == terms.mode))
-            terms = ModeTerms (m);
-
-        float input[numChannels], g1[numChannels];
-        for (size_t ch = 0; ch < numChannels; ++ch)
+        float gainAt (int i) const noexcept { return gainRamp != nullptr ? gainRamp[i] : heldGain; }
+        float dbAt (int i) const noexcept { return gainRamp != nullptr ? ceilingDb (gainRamp[i]) : heldDb; }
+        template <typename Count>
+        Float4 gainsAt (int i, Count count) const noexcept
         {
-            input[ch] = samples[ch];
-            g1[ch] = saturate (lift (input[ch], m, ceilA));
+            return gainRamp != nullptr ? Lanes::load (gainRamp + i, count) : Lanes::splat (heldGain);
         }
+    };
 
-        const auto envelope = detector.follow (GritDetector::level<numChannels> (g1), attackCoef, releaseCoef);
-        const auto target = gainComputer.targetGain (envelope, ceilDb, m);
-        const auto c = target < gritGain ? attackCoef : releaseCoef;
-        gritGain = c * gritGain + (1.0f - c) * target;
-
-        const auto q = gritGain < 0.000001f ? -0.999999f : std::min (gritGain, 1.0f) - 1.0f;
-        const auto gd = std::clamp (1.0f + q * terms.depth, 0.000001f, 1.0f);
-        lowestGain = std::min (lowestGain, std::clamp (1.0f + (gd - 1.0f) * control.mix, 0.000001f, 1.0f));
-
-        const auto lo = 0.56234133f * ceilA;
-        const auto span = std::max (1.1220185f * ceilA - lo, 1e-9f);
-        for (size_t ch = 0; ch < numChannels; ++ch)
+    // A sample whose mix is at or below the silent mix passes unchanged and leaves the envelope
+    // and the gain where they are. The saturations run four samples at a time; the envelope and
+    // the gain follow the samples one by one in between.
+    template <size_t numChannels>
+    void process (float* const* channels, int numSamples, const ChunkControl& control, const Ceiling& ceiling) noexcept
+    {
+        for (int start = 0; start < numSamples; start += scratchLength)
         {
-            const auto v = g1[ch] * gd;
-            const auto s = smoothStep01 ((std::abs (v) - lo) / span);
-            const auto vSat = s > 0.0f ? v + (padeTanh (terms.ceilingDrive, v) - v) * (terms.ceilingAmount * s) : v;
-            samples[ch] = input[ch] + (vSat - input[ch]) * control.mix;
+            const auto n = std::min (scratchLength, numSamples - start);
+
+            for (size_t ch = 0; ch < numChannels; ++ch)
+                forEachQuad (n, [&] (int i, auto count)
+                {
+                    const auto k = start + i;
+                    const auto m = Lanes::load (control.mode + k, count);
+                    const auto x = Lanes::load (channels[ch] + k, count);
+                    const ModeTerms terms (m);
+                    const auto lifted = Lanes::select (m > 0.001f, lift (x, terms, ceiling.gainsAt (k, count)), x);
+                    Lanes::store (saturatedValues[ch].data() + i, saturate (lifted, terms), count);
+                });
+
+            for (int i = 0; i < n; ++i)
+                if (control.mix[start + i] > stageSilentMix)
+                    gainValues[(size_t) i] = followGain<numChannels> (i, start + i, control, ceiling);
+
+            for (size_t ch = 0; ch < numChannels; ++ch)
+                forEachQuad (n, [&] (int i, auto count)
+                {
+                    const auto k = start + i;
+                    auto* x = channels[ch] + k;
+                    const auto v = Lanes::load (saturatedValues[ch].data() + i, count) * Lanes::load (gainValues.data() + i, count);
+                    const auto out = nearCeiling (Lanes::load (x, count), v, Lanes::load (control.mode + k, count),
+                                                  Lanes::load (control.mix + k, count), ceiling.gainsAt (k, count));
+                    Lanes::store (x, out, count);
+                });
         }
     }
 
 private:
-    // The mode's share of every constant, recomputed only when the mode blend changes.
+    // The mode's share of the saturation constants, lane by lane.
     struct ModeTerms
     {
-        ModeTerms() = default;
-        explicit ModeTerms (float m) noexcept
-            : mode (m),
-              lift (0.15f * m),
+        explicit ModeTerms (Float4 m) noexcept
+            : lift (0.15f * m),
               drive (1.45f + 0.45f * m),
               bias (0.045f + 0.04f * m),
               amount (0.55f + 0.17f * m),
               offset (padeCore (drive * bias)),
-              divisor (std::max (drive, 0.25f)),
-              depth (0.65f + 0.15f * m),
-              ceilingDrive (1.65f + 0.5f * m),
-              ceilingAmount (0.48f + 0.17f * m)
+              divisor (Lanes::max (drive, Lanes::splat (0.25f)))
         {
         }
 
-        float mode = std::numeric_limits<float>::quiet_NaN();
-        float lift = 0, drive = 0, bias = 0, amount = 0, offset = 0, divisor = 1, depth = 0, ceilingDrive = 1, ceilingAmount = 0;
+        Float4 lift, drive, bias, amount, offset, divisor;
     };
 
-    // Vintage lifts quiet material by up to 1 + 0.15 m; from 0.98 of the ceiling up nothing is added.
-    float lift (float x, float m, float ceilA) const noexcept
+    // Vintage (m above 0.001) lifts quiet material by up to 1 + 0.15 m; from 0.98 of the ceiling up
+    // nothing is added.
+    static Float4 lift (Float4 x, const ModeTerms& terms, Float4 ceilA) noexcept
     {
-        if (! (m > 0.001f))
-            return x;
-        const auto r = std::abs (x / std::max (ceilA, 0.000001f));
+        const auto r = Lanes::abs (x / Lanes::max (ceilA, Lanes::splat (0.000001f)));
         const auto s = smoothStep01 ((r - 0.55f) / 0.43f);
         return x * (1.0f + terms.lift * (1.0f - s) * (1.0f - r * r));
     }
 
     // The biased saturation; subtracting the offset keeps silence at 0.
-    float saturate (float x1) const noexcept
+    static Float4 saturate (Float4 x1, const ModeTerms& terms) noexcept
     {
         const auto y = (padeCore (terms.drive * (x1 + terms.bias)) - terms.offset) / terms.divisor;
         return x1 + (y - x1) * terms.amount;
     }
 
-    ModeTerms terms;
+    // One frame's step of the envelope and the gain (i in the scratch, k in the chunk); returns
+    // the gain applied to the saturated frame.
+    template <size_t numChannels>
+    float followGain (int i, int k, const ChunkControl& control, const Ceiling& ceiling) noexcept
+    {
+        const float saturated[2] { saturatedValues[0][(size_t) i], saturatedValues[numChannels - 1][(size_t) i] };
+        const auto envelope = detector.follow (GritDetector::level<numChannels> (saturated), attackCoef, releaseCoef);
+        const auto m = control.mode[k];
+        const auto target = gainComputer.targetGain (envelope, ceiling.dbAt (k), m);
+        const auto c = target < gritGain ? attackCoef : releaseCoef;
+        gritGain = c * gritGain + (1.0f - c) * target;
+
+        const auto q = gritGain < 0.000001f ? -0.999999f : std::min (gritGain, 1.0f) - 1.0f;
+        const auto gd = std::clamp (1.0f + q * (0.65f + 0.15f * m), 0.000001f, 1.0f);
+        lowestGain = std::min (lowestGain, std::clamp (1.0f + (gd - 1.0f) * control.mix[k], 0.000001f, 1.0f));
+        return gd;
+    }
+
+    // The second saturation, growing from 0.56 to 1.12 of the ceiling, then the mix.
+    static Float4 nearCeiling (Float4 x, Float4 v, Float4 m, Float4 mix, Float4 ceilA) noexcept
+    {
+        const auto lo = 0.56234133f * ceilA;
+        const auto span = Lanes::max (1.1220185f * ceilA - lo, Lanes::splat (1e-9f));
+        const auto s = smoothStep01 ((Lanes::abs (v) - lo) / span);
+        const auto amount = (0.48f + 0.17f * m) * s;
+        const auto vSat = Lanes::select (s > 0.0f, v + (padeTanh (1.65f + 0.5f * m, v) - v) * amount, v);
+        return Lanes::select (mix <= stageSilentMix, x, x + (vSat - x) * mix);
+    }
+
+    static constexpr int scratchLength = 128;
+    std::array<float, scratchLength> saturatedValues[2] {}, gainValues {};
     GritDetector detector;
     GritGainComputer gainComputer;
     float gritGain = 1.0f;

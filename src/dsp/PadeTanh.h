@@ -1,17 +1,21 @@
 #pragma once
 
+#include "FloatLanes.h"
+
 namespace Qorvane::dsp
 {
 // The rational saturation shared by the stages: w limited to [-3, 3], then
-// w (27 + w^2) / (27 + 9 w^2).
-inline float padeCore (float w) noexcept
+// w (27 + w^2) / (27 + 9 w^2). T is a float or, lane by lane, a Float4.
+template <typename T>
+T padeCore (T w) noexcept
 {
-    w = w < -3.0f ? -3.0f : (w > 3.0f ? 3.0f : w);
+    w = Lanes::clamp (w, T {} - 3.0f, T {} + 3.0f);
     const auto w2 = w * w;
     return w * (27.0f + w2) / (27.0f + 9.0f * w2);
 }
 
-inline float padeTanh (float drive, float x) noexcept
+template <typename Drive, typename T>
+T padeTanh (Drive drive, T x) noexcept
 {
     return padeCore (drive * x) / drive;
 }

@@ -2,71 +2,57 @@
 
 #include "FilterDesign.h"
 
+#include "FloatLanes.h"
+
 #include <juce_dsp/juce_dsp.h>
-#include <array>
-#include <cmath>
 #include <cstddef>
-#include <cstring>
 
 namespace Qorvane::dsp
 {
 // Four second-order sections stepped together in transposed direct form II:
 // y = b0 x + z1; z1 = b1 x - a1 y + z2; z2 = b2 x - a2 y. Lane by lane this is the arithmetic of
-// juce::dsp::IIR::Filter<float>::processSample; kept side by side in vector registers, the four
-// lanes make one vector step. Lanes 0 and 1 serve the left and right channel of one design,
+// juce::dsp::IIR::Filter<float>::processSample; kept side by side in one vector register, the
+// four lanes make one vector step. Lanes 0 and 1 serve the left and right channel of one design,
 // lanes 2 and 3 those of a second design (or idle).
 template <bool flushesTiny>
 class SectionLanes
 {
 public:
     static constexpr size_t numLanes = 4;
-    using Frame = std::array<float, numLanes>;
+    using Frame = Float4;
 
     // Coefficients already divided by a0; the lane's state is cleared.
     void setLane (size_t lane, float nb0, float nb1, float nb2, float na1, float na2) noexcept
     {
-        b0.set (lane, nb0);
-        b1.set (lane, nb1);
-        b2.set (lane, nb2);
-        a1.set (lane, na1);
-        a2.set (lane, na2);
-        z1.set (lane, 0.0f);
-        z2.set (lane, 0.0f);
+        b0[lane] = nb0;
+        b1[lane] = nb1;
+        b2[lane] = nb2;
+        a1[lane] = na1;
+        a2[lane] = na2;
+        z1[lane] = 0.0f;
+        z2[lane] = 0.0f;
     }
 
     void clear() noexcept
     {
-        z1 = Lanes::expand (0.0f);
-        z2 = Lanes::expand (0.0f);
+        z1 = Frame {};
+        z2 = Frame {};
     }
 
-    Frame process (const Frame& x) noexcept
+    Frame process (Frame in) noexcept
     {
-        const auto in = load (x);
         auto y = b0 * in + z1;
         if constexpr (flushesTiny)
-            y = y & (Lanes::greaterThan (y, Lanes::expand (tiny)) | Lanes::lessThan (y, Lanes::expand (-tiny)));
+            y = Lanes::select ((y > tiny) | (y < -tiny), y, Frame {});
         z1 = b1 * in - a1 * y + z2;
         z2 = b2 * in - a2 * y;
-
-        Frame out;
-        std::memcpy (out.data(), &y.value, sizeof (out));
-        return out;
+        return y;
     }
 
 private:
-    using Lanes = juce::dsp::SIMDRegister<float>;
-    static_assert (Lanes::size() == numLanes);
     static constexpr float tiny = 0.00000001f;
 
-    static Lanes load (const Frame& x) noexcept
-    {
-        Lanes lanes;
-        std::memcpy (&lanes.value, x.data(), sizeof (x));
-        return lanes;
-    }
-
-    Lanes b0 {}, b1 {}, b2 {}, a1 {}, a2 {}, z1 {}, z2 {};
+    Frame b0 {}, b1 {}, b2 {}, a1 {}, a2 {}, z1 {}, z2 {};
 };
 
 // Our own section: designed in double precision, stored as floats, and results of 1e-8 and

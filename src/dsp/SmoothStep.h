@@ -1,11 +1,14 @@
 #pragma once
 
+#include "FloatLanes.h"
+
 namespace Qorvane::dsp
 {
-// t limited to [0, 1], then t^2 (3 - 2 t).
-inline float smoothStep01 (float t) noexcept
+// t limited to [0, 1], then t^2 (3 - 2 t). T is a float or, lane by lane, a Float4.
+template <typename T>
+T smoothStep01 (T t) noexcept
 {
-    t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+    t = Lanes::clamp (t, T {}, T {} + 1.0f);
     return t * t * (3.0f - 2.0f * t);
 }
 } // namespace Qorvane::dsp

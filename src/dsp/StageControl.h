@@ -1,6 +1,7 @@
 #pragma once
 
-#include <array>
+#include "FloatLanes.h"
+
 #include <cmath>
 #include <cstddef>
 
@@ -33,22 +34,59 @@ inline bool vintageActive (float mode, bool moving) noexcept
 // A stage whose mix is at or below this does not run for the sample: its memory holds still.
 constexpr float stageSilentMix = 0.0001f;
 
+// What a character stage reads over a chunk: its own mix ramp and the mode blend ramp, one value
+// a sample, and whether the mode moves anywhere in the chunk.
+struct ChunkControl
+{
+    const float* mix = nullptr;
+    const float* mode = nullptr;
+    bool modeMoving = false;
+
+    StageControl at (int i) const noexcept { return { mix[i], mode[i], ModeBlend::vintageActive (mode[i], modeMoving) }; }
+
+    // ModeBlend::vintageActive for four consecutive samples' mode values.
+    Mask4 vintageActive (Float4 modeLanes) const noexcept { return (modeLanes > 0.00001f) | (modeMoving ? -1 : 0); }
+};
+
 // A sample's channels laid out for four filter lanes: left and right in lanes 0 and 1 and again
 // in lanes 2 and 3. A mono stream leaves the right lanes at 0, so their filters stay clean.
-using LaneFrame = std::array<float, 4>;
+using LaneFrame = Float4;
+
+// Lanes 0 .. numChannels - 1 back into the samples.
+template <size_t numChannels>
+void storeLanes (float* samples, LaneFrame y) noexcept
+{
+    for (size_t ch = 0; ch < numChannels; ++ch)
+        samples[ch] = y[ch];
+}
 
 template <size_t numChannels>
 LaneFrame loadLanes (const float* samples) noexcept
 {
     static_assert (numChannels == 1 || numChannels == 2);
     const auto right = numChannels > 1 ? samples[1] : 0.0f;
-    return { samples[0], right, samples[0], right };
+    return LaneFrame { samples[0], right, samples[0], right };
 }
 
-// Lanes 0 and 1 of a step, repeated in lanes 2 and 3 for the next section in series.
-inline LaneFrame lowLanes (const LaneFrame& y) noexcept
+// Runs a stage's step (frame, StageControl) on every frame of a chunk, in place.
+template <size_t numChannels, typename Step>
+void forEachFrame (float* const* channels, int numSamples, const ChunkControl& control, Step&& step) noexcept
 {
-    return { y[0], y[1], y[0], y[1] };
+    for (int i = 0; i < numSamples; ++i)
+    {
+        float frame[2] { channels[0][i], channels[numChannels - 1][i] };
+        step (frame, control.at (i));
+        for (size_t ch = 0; ch < numChannels; ++ch)
+            channels[ch][i] = frame[ch];
+    }
+}
+
+// Sample i of a chunk's channels in the lanes of loadLanes.
+template <size_t numChannels>
+LaneFrame loadLanes (const float* const* channels, int i) noexcept
+{
+    const float frame[2] { channels[0][i], numChannels > 1 ? channels[numChannels - 1][i] : 0.0f };
+    return loadLanes<numChannels> (frame);
 }
 
 // A stage's step on one frame: nothing at or below the silent mix; otherwise `wet` turns the
@@ -61,8 +99,6 @@ void mixStageInto (float* samples, float mix, WetStep&& wet) noexcept
         return;
 
     const auto x = loadLanes<numChannels> (samples);
-    const LaneFrame out = wet (x);
-    for (size_t ch = 0; ch < numChannels; ++ch)
-        samples[ch] = x[ch] + (out[ch] - x[ch]) * mix;
+    storeLanes<numChannels> (samples, x + (wet (x) - x) * mix);
 }
 } // namespace Qorvane::dsp

@@ -6,6 +6,8 @@
 #include "SineLfo.h"
 #include "StageControl.h"
 
+#include <array>
+
 namespace Qorvane::dsp
 {
 // trafo: a 75 Hz low shelf into a saturation whose gain and drive two slow sine oscillators
@@ -23,41 +25,60 @@ public:
     // Decides whether the stage runs in this chunk and keeps the tail count.
     bool beginChunk (const float* trafoMix, int numSamples, bool smootherCounting) noexcept;
 
-    // Call only for the samples of a chunk that beginChunk found active.
+    // Call only for chunks that beginChunk found active. The oscillators and the shelf step on
+    // every sample, the saturation only where the mix is audible.
     template <size_t numChannels>
-    void process (float* samples, const StageControl& control) noexcept
+    void process (float* const* channels, int numSamples, const ChunkControl& control) noexcept
     {
-        const auto a = lfoA.processSample();
-        const auto b = lfoB.processSample();
-        const auto shelved = trafoShelf75.process (loadLanes<numChannels> (samples));
-
-        if (control.mix <= stageSilentMix)
-            return;
-
-        const auto gainM = 1.0f + 0.02f * a;
-        const auto driveM = 1.3f + 0.1f * b;
-        const auto gainV = 1.0f + 0.04f * a;
-        const auto driveV = std::max (0.000001f, (1.3f + 0.2f * b) * 1.35f * 1.55f);
-
-        for (size_t ch = 0; ch < numChannels; ++ch)
+        for (int start = 0; start < numSamples; start += scratchLength)
         {
-            const auto x = samples[ch];
-            const auto u = gainM * shelved[ch];
-            auto y = u + (preciseTanh (driveM * u) - u) * 0.4f;
-
-            if (control.vintageActive)
+            const auto n = std::min (scratchLength, numSamples - start);
+            for (int i = 0; i < n; ++i)
             {
-                const auto u2 = gainV * shelved[ch];
-                const auto yV = u2 + (padeTanh (driveV, u2) - u2) * 0.75f;
-                y = y + (yV - y) * control.mode;
+                lfoValues[0][(size_t) i] = lfoA.processSample();
+                lfoValues[1][(size_t) i] = lfoB.processSample();
+                const auto shelved = trafoShelf75.process (loadLanes<numChannels> (channels, start + i));
+                for (size_t ch = 0; ch < numChannels; ++ch)
+                    shelvedValues[ch][(size_t) i] = shelved[ch];
             }
 
-            samples[ch] = x + (y - x) * control.mix;
+            for (size_t ch = 0; ch < numChannels; ++ch)
+                forEachQuad (n, [&] (int i, auto count)
+                {
+                    auto* x = channels[ch] + start + i;
+                    const auto at = [&] (const float* values) { return Lanes::load (values, count); };
+                    const auto y = saturate (at (x), at (shelvedValues[ch].data() + i), at (lfoValues[0].data() + i),
+                                             at (lfoValues[1].data() + i), at (control.mix + start + i),
+                                             at (control.mode + start + i), control);
+                    Lanes::store (x, y, count);
+                });
         }
     }
 
 private:
-    IirSection trafoShelf75;  // lanes 2 and 3 idle
+    // Four consecutive samples of one channel: input x, shelved s, oscillators a and b.
+    Float4 saturate (Float4 x, Float4 s, Float4 a, Float4 b, Float4 mix, Float4 mode, const ChunkControl& control) const noexcept
+    {
+        const auto gainM = 1.0f + 0.02f * a;
+        const auto driveM = 1.3f + 0.1f * b;
+        const auto u = gainM * s;
+        auto y = u + (preciseTanh (driveM * u) - u) * 0.4f;
+
+        const auto vintage = control.vintageActive (mode);
+        if (Lanes::any (vintage))
+        {
+            const auto gainV = 1.0f + 0.04f * a;
+            const auto driveV = Lanes::max (Lanes::splat (0.000001f), (1.3f + 0.2f * b) * 1.35f * 1.55f);
+            const auto u2 = gainV * s;
+            const auto yV = u2 + (padeTanh (driveV, u2) - u2) * 0.75f;
+            y = Lanes::select (vintage, y + (yV - y) * mode, y);
+        }
+        return Lanes::select (mix <= stageSilentMix, x, x + (y - x) * mix);
+    }
+
+    static constexpr int scratchLength = 128;
+    std::array<float, scratchLength> shelvedValues[2] {}, lfoValues[2] {};
+    IirSection trafoShelf75;  // lanes 2 and 3 repeat lanes 0 and 1
     SineLfo lfoA, lfoB;
     int trafoTailSamples = 0;
     int tailLength = 1;

@@ -7,6 +7,7 @@ namespace Qorvane::dsp
 void TubeStage::prepare() noexcept
 {
     tubeMakeup = 1.0351422f;
+    tubeDriveVintage = std::max (tubeDrive * 1.45f * 1.55f, 0.000001f);
     tubeWindowKey = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN() };
     updateWindows();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FloatLanes.h"
 #include "PadeTanh.h"
 #include "PreciseTanh.h"
 #include "SmoothStep.h"
@@ -16,18 +17,15 @@ namespace Qorvane::dsp
 class TubeStage
 {
 public:
-    // Linear level window; the weight rises from 0 at lo to 1 at hi.
+    // A linear level window; the weight rises from 0 at lo to 1 at hi.
     struct Window
     {
         float lo, hi, invWidth;
 
-        float weight (float level) const noexcept
+        Float4 weight (Float4 level) const noexcept
         {
-            if (level >= hi)
-                return 1.0f;
-            if (level <= lo)
-                return 0.0f;
-            return smoothStep01 ((level - lo) * invWidth);
+            const auto inside = smoothStep01 ((level - lo) * invWidth);
+            return Lanes::select (level >= hi, Lanes::splat (1.0f), Lanes::select (level <= lo, Float4 {}, inside));
         }
     };
 
@@ -37,34 +35,42 @@ public:
     void updateWindows() noexcept;
 
     template <size_t numChannels>
-    void process (float* samples, const StageControl& control) noexcept
+    void process (float* const* channels, int numSamples, const ChunkControl& control) noexcept
     {
-        if (control.mix <= stageSilentMix)
-            return;
-
         for (size_t ch = 0; ch < numChannels; ++ch)
-        {
-            const auto x = samples[ch];
-            const auto level = std::abs (x);
-            const auto k1 = control.mix * 0.8f * tubeWindow.weight (level);
-            auto y = k1 > stageSilentMix ? x + (preciseTanh (tubeDrive * x) / tubeDrive * tubeMakeup - x) * k1 : x;
-
-            if (control.vintageActive)
+            forEachQuad (numSamples, [&] (int i, auto count)
             {
-                const auto k2 = control.mix * tubeWindowVintage.weight (level);
-                const auto driveV = std::max (tubeDrive * 1.45f * 1.55f, 0.000001f);
-                const auto yV = k2 > stageSilentMix ? x + (padeTanh (driveV, x) * tubeMakeup - x) * k2 : x;
-                y = y + (yV - y) * control.mode;
-            }
-
-            samples[ch] = y;
-        }
+                const auto x = Lanes::load (channels[ch] + i, count);
+                const auto y = bend (x, Lanes::load (control.mix + i, count), Lanes::load (control.mode + i, count), control);
+                Lanes::store (channels[ch] + i, y, count);
+            });
     }
 
 private:
+    // Four consecutive samples of one channel.
+    Float4 bend (Float4 x, Float4 mix, Float4 mode, const ChunkControl& control) const noexcept
+    {
+        const auto level = Lanes::abs (x);
+        const auto k1 = mix * 0.8f * tubeWindow.weight (level);
+        const auto bends = k1 > stageSilentMix;
+        auto y = x;
+        if (Lanes::any (bends))
+            y = Lanes::select (bends, x + (preciseTanh (tubeDrive * x) / tubeDrive * tubeMakeup - x) * k1, x);
+
+        const auto vintage = control.vintageActive (mode);
+        if (Lanes::any (vintage))
+        {
+            const auto k2 = mix * tubeWindowVintage.weight (level);
+            const auto yV = Lanes::select (k2 > stageSilentMix, x + (padeTanh (tubeDriveVintage, x) * tubeMakeup - x) * k2, x);
+            y = Lanes::select (vintage, y + (yV - y) * mode, y);
+        }
+        return Lanes::select (mix <= stageSilentMix, x, y);
+    }
+
     static Window makeWindow (float thresholdDb, float kneeDb) noexcept;
 
     float tubeDrive = 0.6f;
+    float tubeDriveVintage = 0.6f * 1.45f * 1.55f;
     float tubeThresholdDb = -12.0f;
     float tubeKneeDb = 6.0f;
     float tubeMakeup = 1.0f;

@@ -15,19 +15,25 @@ public:
     void reset() noexcept;
 
     template <size_t numChannels>
-    void process (float* samples, const StageControl& control) noexcept
+    void process (float* const* channels, int numSamples, const ChunkControl& control) noexcept
     {
-        mixStageInto<numChannels> (samples, control.mix, [&] (const LaneFrame& x)
-        {
-            auto out = warmShelf130HighPass22.process (x);
-            const auto v = warmLowPass4k.process (lowLanes (warmPeak1k.process (lowLanes (out))));
-            for (size_t ch = 0; ch < numChannels; ++ch)
-                out[ch] = out[ch + 2] + (v[ch] - out[ch + 2]) * control.mode;
-            return out;
-        });
+        forEachFrame<numChannels> (channels, numSamples, control,
+                                   [this] (float* frame, const StageControl& c) { step<numChannels> (frame, c); });
     }
 
 private:
+    template <size_t numChannels>
+    void step (float* samples, const StageControl& control) noexcept
+    {
+        mixStageInto<numChannels> (samples, control.mix, [&] (const LaneFrame& x)
+        {
+            const auto out = warmShelf130HighPass22.process (x);
+            const auto v = warmLowPass4k.process (Lanes::lowHalves (warmPeak1k.process (Lanes::lowHalves (out))));
+            const auto modern = Lanes::highHalves (out);
+            return modern + (v - modern) * control.mode;
+        });
+    }
+
     // Lanes: the 130 Hz shelf (Vintage) and the 22.5 Hz high-pass (Modern) side by side, then
     // the peak and the low-pass of the Vintage path.
     Biquad warmShelf130HighPass22, warmPeak1k, warmLowPass4k;

@@ -31,7 +31,7 @@ TEST (ClaraStage, HalfMixIsHalfwayBetweenDryAndPeak)
     // At the centre the peak is in phase with its input: x + (A^2 x - x) / 2.
     ClaraStage clara;
     clara.prepare (fs);
-    const auto out = renderMono (sine (3000.0, 0.01, fs, 96000), [&] (float* x) { clara.process<1> (x, { 0.5f, 0.0f, false }); });
+    const auto out = renderMono (sine (3000.0, 0.01, fs, 96000), [&] (float* x) { stepFrame<1> (clara, x, { 0.5f, 0.0f, false }); });
     EXPECT_NEAR (amplitudeAt (out, 3000.0, fs, 48000, 48000) / 0.01, (1.0 + 1.1885022 * 1.1885022) / 2.0, 0.001);
 }
 
@@ -46,7 +46,7 @@ TEST (ClaraStage, ModernKeepsTheVintageFilterCurrent)
     for (size_t n = 0; n < out.size(); ++n)
     {
         const auto vintage = n >= 48000;
-        clara.process<1> (&out[n], { 1.0f, vintage ? 1.0f : 0.0f, vintage });
+        stepFrame<1> (clara, &out[n], { 1.0f, vintage ? 1.0f : 0.0f, vintage });
     }
     EXPECT_NEAR (toDb (amplitudeAt (out, 2400.0, fs, 48000, 20) / 0.01), 5.0, 0.02);
 }

@@ -28,7 +28,7 @@ struct Plain : AnyStage
 {
     Stage stage;
     void prepare (double sampleRate) override { stage.prepare (sampleRate); }
-    void step (float* frame, const StageControl& control) override { stage.template process<2> (frame, control); }
+    void step (float* frame, const StageControl& control) override { stepFrame<2> (stage, frame, control); }
 };
 
 struct Trafo : AnyStage
@@ -40,14 +40,14 @@ struct Trafo : AnyStage
         const float ones[2] { 1.0f, 1.0f };
         stage.beginChunk (ones, 2, false);
     }
-    void step (float* frame, const StageControl& control) override { stage.process<2> (frame, control); }
+    void step (float* frame, const StageControl& control) override { stepFrame<2> (stage, frame, control); }
 };
 
 struct Tube : AnyStage
 {
     TubeStage stage;
     void prepare (double) override { stage.prepare(); }
-    void step (float* frame, const StageControl& control) override { stage.process<2> (frame, control); }
+    void step (float* frame, const StageControl& control) override { stepFrame<2> (stage, frame, control); }
 };
 
 struct Grit : AnyStage
@@ -58,7 +58,7 @@ struct Grit : AnyStage
     {
         const float modeMix[1] { control.mode };
         stage.beginChunk (modeMix, 1);
-        stage.process<2> (frame, control, 0.9998849f, -0.001f);
+        stepFrame<2> (stage, frame, control, GritStage::Ceiling { 0.9998849f, -0.001f });
     }
 };
 

@@ -73,11 +73,11 @@ TEST (Biquad, DecayingTailEndsInExactZeros)
 {
     Biquad b;
     FilterDesign::assign (b, FilterDesign::highPass (22.5, 48000.0, 0.5));
-    b.process ({ 1.0f, 1.0f, 1.0f, 1.0f });
+    b.process (Biquad::Frame { 1.0f, 1.0f, 1.0f, 1.0f });
 
     int lastNonZero = 0;
     for (int n = 1; n < 48000 * 10; ++n)
-        if (b.process ({})[0] != 0.0f)
+        if (b.process (Biquad::Frame {})[0] != 0.0f)
             lastNonZero = n;
 
     EXPECT_GT (lastNonZero, 0);
@@ -100,8 +100,8 @@ TEST (IirSection, StepsLikeJuceFilters)
     for (int n = 0; n < 10000; ++n)
     {
         IirSection::Frame x;
-        for (auto& v : x)
-            v = random.nextFloat() * 2.0f - 1.0f;
+        for (size_t k = 0; k < 4; ++k)
+            x[k] = random.nextFloat() * 2.0f - 1.0f;
         const auto y = lanes.process (x);
         for (size_t k = 0; k < 4; ++k)
             ASSERT_EQ (y[k], reference[k].processSample (x[k])) << n << ", lane " << k;

@@ -33,7 +33,7 @@ TEST (FxStage, VintageSaturatesALoudBand)
     // B + (padeTanh(1.8, B) - B) x 0.35 bends that peak to 0.69662.
     FxStage fx;
     fx.prepare (fs);
-    const auto out = renderMono (sine (700.0, 0.9, fs, 48000), [&] (float* x) { fx.process<1> (x, { 1.0f, 1.0f, true }); });
+    const auto out = renderMono (sine (700.0, 0.9, fs, 48000), [&] (float* x) { stepFrame<1> (fx, x, { 1.0f, 1.0f, true }); });
     float peak = 0.0f;
     for (size_t n = 24000; n < out.size(); ++n)
         peak = std::max (peak, std::abs (out[n]));
@@ -47,11 +47,11 @@ TEST (FxStage, ResetClearsTheBand)
     for (float v : sine (700.0, 0.5, fs, 4800))
     {
         float frame[2] { v, v };
-        fx.process<2> (frame, { 1.0f, 0.5f, true });
+        stepFrame<2> (fx, frame, { 1.0f, 0.5f, true });
     }
     fx.reset();
     float frame[2] { 0.0f, 0.0f };
-    fx.process<2> (frame, { 1.0f, 0.5f, true });
+    stepFrame<2> (fx, frame, { 1.0f, 0.5f, true });
     EXPECT_EQ (frame[0], 0.0f);
     EXPECT_EQ (frame[1], 0.0f);
 }

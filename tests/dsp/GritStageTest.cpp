@@ -26,7 +26,7 @@ GritRun runGrit (const std::vector<float>& input, float mode, float mix = 1.0f)
     grit.beginChunk (modeMix, 2);
     const auto ceilDb = GritStage::ceilingDb (ceilA);
     const StageControl control { mix, mode, mode > 0.0f };
-    auto out = renderMono (input, [&] (float* x) { grit.process<1> (x, control, ceilA, ceilDb); });
+    auto out = renderMono (input, [&] (float* x) { stepFrame<1> (grit, x, control, GritStage::Ceiling { ceilA, ceilDb }); });
     return { out, grit.getLowestGain() };
 }
 } // namespace
@@ -105,19 +105,19 @@ TEST (GritStage, SilenceStaysSilentAndTheGainRecovers)
         grit.beginChunk (modeMix, 2);
         const auto ceilDb = GritStage::ceilingDb (ceilA);
         for (float v : sine (1000.0, 4.0, fs, 4800))
-            grit.process<1> (&v, { 1.0f, mode, true }, ceilA, ceilDb);
+            stepFrame<1> (grit, &v, { 1.0f, mode, true }, GritStage::Ceiling { ceilA, ceilDb });
         grit.resetLowestGain();
         for (int n = 0; n < 3 * 48000; ++n)
         {
             float frame[2] { 0.0f, 0.0f };
-            grit.process<2> (frame, { 1.0f, mode, true }, ceilA, ceilDb);
+            stepFrame<2> (grit, frame, { 1.0f, mode, true }, GritStage::Ceiling { ceilA, ceilDb });
             ASSERT_EQ (frame[0], 0.0f);
             ASSERT_EQ (frame[1], 0.0f);
         }
         // After 3 s, many release times (120 or 240 ms), the applied gain is back near 1.
         float probe[2] { 0.01f, 0.01f };
         grit.resetLowestGain();
-        grit.process<2> (probe, { 1.0f, mode, true }, ceilA, ceilDb);
+        stepFrame<2> (grit, probe, { 1.0f, mode, true }, GritStage::Ceiling { ceilA, ceilDb });
         EXPECT_GT (grit.getLowestGain(), 0.999f) << "mode " << mode;
     }
 }
@@ -134,19 +134,19 @@ TEST (GritStage, OneGainForBothChannels)
     for (float v : sine (1000.0, 4.0, fs, 9600))
     {
         float frame[2] { v, 0.0f };
-        grit.process<2> (frame, { 1.0f, 0.0f, false }, ceilA, ceilDb);
+        stepFrame<2> (grit, frame, { 1.0f, 0.0f, false }, GritStage::Ceiling { ceilA, ceilDb });
         ASSERT_EQ (frame[1], 0.0f);
     }
     EXPECT_LT (grit.getLowestGain(), 0.77f);
 
     // A quiet tone on the right now sees the same reduced gain as the left would.
     float frame[2] { 2.0f, 0.1f };
-    grit.process<2> (frame, { 1.0f, 0.0f, false }, ceilA, ceilDb);
+    stepFrame<2> (grit, frame, { 1.0f, 0.0f, false }, GritStage::Ceiling { ceilA, ceilDb });
     float mono = 0.1f;
     GritStage fresh;
     fresh.prepare (fs);
     fresh.beginChunk (modeMix, 2);
-    fresh.process<1> (&mono, { 1.0f, 0.0f, false }, ceilA, ceilDb);
+    stepFrame<1> (fresh, &mono, { 1.0f, 0.0f, false }, GritStage::Ceiling { ceilA, ceilDb });
     EXPECT_LT (frame[1], mono * 0.8f);
 }
 
@@ -158,11 +158,11 @@ TEST (GritStage, ResetRestoresUnityGain)
     grit.beginChunk (modeMix, 2);
     const auto ceilDb = GritStage::ceilingDb (ceilA);
     for (float v : sine (1000.0, 4.0, fs, 4800))
-        grit.process<1> (&v, { 1.0f, 0.0f, false }, ceilA, ceilDb);
+        stepFrame<1> (grit, &v, { 1.0f, 0.0f, false }, GritStage::Ceiling { ceilA, ceilDb });
     grit.reset();
     grit.resetLowestGain();
     float quiet = 0.01f;
-    grit.process<1> (&quiet, { 1.0f, 0.0f, false }, ceilA, ceilDb);
+    stepFrame<1> (grit, &quiet, { 1.0f, 0.0f, false }, GritStage::Ceiling { ceilA, ceilDb });
     EXPECT_EQ (grit.getLowestGain(), 1.0f);
 }
 

@@ -42,6 +42,24 @@ TEST (PreciseTanh, WithinOneUlpOfTheTrueValue)
     EXPECT_TRUE (std::isnan (preciseTanh (std::numeric_limits<float>::quiet_NaN())));
 }
 
+TEST (PreciseTanh, VectorLanesGiveTheScalarValueBitForBit)
+{
+    Float4 lanes { 0.5f, -3.0f, 7.0f, 0.001f };
+    int mismatches = 0;
+    sweep ([&] (float x) {
+        lanes = Float4 { x, lanes[0], lanes[1], lanes[2] };
+        const auto t = preciseTanh (lanes);
+        for (int k = 0; k < 4; ++k)
+            mismatches += t[k] != preciseTanh (lanes[k]);
+    });
+    EXPECT_EQ (mismatches, 0);
+
+    const auto specials = preciseTanh (Float4 { -std::numeric_limits<float>::infinity(), -0.0f, 0.0f, 30.0f });
+    EXPECT_EQ (specials[0], -1.0f);
+    EXPECT_TRUE (std::signbit (specials[1]));
+    EXPECT_EQ (specials[3], 1.0f);
+}
+
 TEST (GritGainComputer, DecibelsWithinOneUlpOfTheTrueValue)
 {
     int worst = 0;

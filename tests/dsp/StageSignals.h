@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp/StageControl.h"
+
 #include <cmath>
 #include <complex>
 #include <functional>
@@ -16,6 +18,16 @@ inline std::vector<float> sine (double frequency, double amplitude, double sampl
     for (size_t n = 0; n < s.size(); ++n)
         s[n] = (float) (amplitude * std::sin (twoPi * frequency * (double) n / sampleRate));
     return s;
+}
+
+// One frame (numChannels interleaved samples) through a stage's chunk step; `extra` follows the
+// control (grit's ceiling).
+template <size_t numChannels, typename Stage, typename... Extra>
+void stepFrame (Stage& stage, float* frame, const Qorvane::dsp::StageControl& control, const Extra&... extra)
+{
+    float* const channels[2] { frame, frame + numChannels - 1 };
+    const float mix[4] { control.mix }, mode[4] { control.mode };  // room for a vector read
+    stage.template process<numChannels> (channels, 1, Qorvane::dsp::ChunkControl { mix, mode, control.vintageActive }, extra...);
 }
 
 // Runs a mono per-sample step over a signal.
@@ -48,7 +60,7 @@ double settledGainDb (double frequency, double amplitude, const Control& control
     Stage stage;
     stage.prepare (sampleRate);
     const auto out = renderMono (sine (frequency, amplitude, sampleRate, 96000),
-                                 [&] (float* x) { stage.template process<1> (x, control); });
+                                 [&] (float* x) { stepFrame<1> (stage, x, control); });
     return toDb (amplitudeAt (out, frequency, sampleRate, 48000, 48000) / amplitude);
 }
 

@@ -21,7 +21,7 @@ std::pair<double, double> gainRange (float mode)
     const auto input = sine (1000.0, 0.001, fs, 20 * 48000);
     const float ones[2] { 1.0f, 1.0f };
     EXPECT_TRUE (trafo.beginChunk (ones, 2, false));
-    const auto out = renderMono (input, [&] (float* x) { trafo.process<1> (x, control); });
+    const auto out = renderMono (input, [&] (float* x) { stepFrame<1> (trafo, x, control); });
 
     double lowest = 10.0, highest = 0.0;
     for (size_t start = 0; start + 48 <= out.size(); start += 48)
@@ -61,7 +61,7 @@ TEST (TrafoStage, SaturatesALoudLowTone)
         trafo.prepare (fs);
         const float ones[2] { 1.0f, 1.0f };
         trafo.beginChunk (ones, 2, false);
-        const auto out = renderMono (sine (50.0, 1.0, fs, 48000), [&] (float* x) { trafo.process<1> (x, { 1.0f, r.mode, r.mode > 0.0f }); });
+        const auto out = renderMono (sine (50.0, 1.0, fs, 48000), [&] (float* x) { stepFrame<1> (trafo, x, { 1.0f, r.mode, r.mode > 0.0f }); });
         float peak = 0.0f;
         for (size_t n = 24000; n < out.size(); ++n)
             peak = std::max (peak, std::abs (out[n]));
@@ -96,7 +96,7 @@ TEST (TrafoStage, ShelfFollowsTheSignalWhileTheMixIsZero)
     const auto input = sine (40.0, 0.001, fs, 48000 + 2400);
     std::vector<float> out (input);
     for (size_t n = 0; n < out.size(); ++n)
-        trafo.process<1> (&out[n], { n < 48000 ? 0.0f : 1.0f, 0.0f, false });
+        stepFrame<1> (trafo, &out[n], { n < 48000 ? 0.0f : 1.0f, 0.0f, false });
 
     EXPECT_EQ (std::vector<float> (out.begin(), out.begin() + 48000), std::vector<float> (input.begin(), input.begin() + 48000));
     // The first period after the switch: 1.28337 from the formulas with a shelf that has run
@@ -115,7 +115,7 @@ TEST (TrafoStage, SilenceStaysSilent)
         for (int n = 0; n < 4800; ++n)
         {
             float frame[2] { 0.0f, 0.0f };
-            trafo.process<2> (frame, { 1.0f, mode, true });
+            stepFrame<2> (trafo, frame, { 1.0f, mode, true });
             ASSERT_EQ (frame[0], 0.0f);
             ASSERT_EQ (frame[1], 0.0f);
         }

@@ -1,8 +1,10 @@
+#include "StageSignals.h"
 #include "dsp/TubeStage.h"
 
 #include <gtest/gtest.h>
 
 using namespace Qorvane::dsp;
+using kavro::test::stepFrame;
 
 namespace
 {
@@ -10,7 +12,7 @@ float tube (float x, float mix, float mode)
 {
     TubeStage stage;
     stage.prepare();
-    stage.process<1> (&x, { mix, mode, mode > 0.0f });
+    stepFrame<1> (stage, &x, { mix, mode, mode > 0.0f });
     return x;
 }
 } // namespace
@@ -55,6 +57,6 @@ TEST (TubeStage, ModernAloneWhileVintageIsInactive)
     TubeStage stage;
     stage.prepare();
     float x = 0.9f;
-    stage.process<1> (&x, { 1.0f, 0.00001f, false });
+    stepFrame<1> (stage, &x, { 1.0f, 0.00001f, false });
     EXPECT_EQ (x, tube (0.9f, 1.0f, 0.0f));
 }

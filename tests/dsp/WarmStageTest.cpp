@@ -39,7 +39,7 @@ TEST (WarmStage, HalfwayModeBlendsThePathsLinearly)
     WarmStage warm;
     warm.prepare (fs);
     const StageControl control { 1.0f, 0.5f, true };
-    const auto out = renderMono (sine (10000.0, 0.01, fs, 96000), [&] (float* x) { warm.process<1> (x, control); });
+    const auto out = renderMono (sine (10000.0, 0.01, fs, 96000), [&] (float* x) { stepFrame<1> (warm, x, control); });
     EXPECT_NEAR (amplitudeAt (out, 10000.0, fs, 48000, 48000) / 0.01, 0.45419, 0.001);
 }
 
@@ -48,11 +48,11 @@ TEST (WarmStage, SilentMixPassesUnchangedAndFreezesItsFilters)
     WarmStage warm;
     warm.prepare (fs);
     const auto input = sine (50.0, 0.5, fs, 4800);
-    const auto passed = renderMono (input, [&] (float* x) { warm.process<1> (x, { 0.0001f, 0.0f, false }); });
+    const auto passed = renderMono (input, [&] (float* x) { stepFrame<1> (warm, x, { 0.0001f, 0.0f, false }); });
     EXPECT_EQ (passed, input);
 
     // The filters never saw the sine: silence at full mix stays exact silence.
-    const auto after = renderMono (std::vector<float> (100, 0.0f), [&] (float* x) { warm.process<1> (x, { 1.0f, 0.5f, true }); });
+    const auto after = renderMono (std::vector<float> (100, 0.0f), [&] (float* x) { stepFrame<1> (warm, x, { 1.0f, 0.5f, true }); });
     EXPECT_EQ (after, std::vector<float> (100, 0.0f));
 }
 
@@ -64,11 +64,11 @@ TEST (WarmStage, ResetClearsEveryChannel)
     for (float v : sine (50.0, 0.5, fs, 4800))
     {
         float frame[2] { v, -v };
-        warm.process<2> (frame, control);
+        stepFrame<2> (warm, frame, control);
     }
     warm.reset();
     float frame[2] { 0.0f, 0.0f };
-    warm.process<2> (frame, control);
+    stepFrame<2> (warm, frame, control);
     EXPECT_EQ (frame[0], 0.0f);
     EXPECT_EQ (frame[1], 0.0f);
 }
