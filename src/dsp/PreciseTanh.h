@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace Qorvane::dsp
 {
@@ -22,19 +23,29 @@ To bitCast (From from) noexcept
     return to;
 }
 
+// A constant in every lane of D, written so that the compiler keeps it as one vector constant.
+template <typename D>
+constexpr D splat (double c) noexcept
+{
+    if constexpr (std::is_same_v<D, double>)
+        return c;
+    else
+        return D { c, c };
+}
+
 // exp y for y in [-40, 0], in double precision, for a double or both lanes of a Double2 with
 // the same arithmetic: y = k ln 2 + r with |r| <= ln 2 / 2 (ln 2 split so that k ln2Hi is
 // exact), exp r by its Taylor series to r^13 (remainder below 5e-18), scaled by 2^k.
 template <typename D, typename Bits>
-D expNonPositive (D y) noexcept
+[[gnu::always_inline]] inline D expNonPositive (D y) noexcept
 {
     constexpr double shifter = 0x1.8p52, log2e = 0x1.71547652b82fep0;
     constexpr double ln2Hi = 0x1.62e42fee00000p-1, ln2Lo = 0x1.a39ef35793c76p-33;
     constexpr int degree = 13;
 
-    const D shifted = y * log2e + shifter;
-    const D k = shifted - shifter;
-    const D r = (y - k * ln2Hi) - k * ln2Lo;
+    const D shifted = y * splat<D> (log2e) + splat<D> (shifter);
+    const D k = shifted - splat<D> (shifter);
+    const D r = (y - k * splat<D> (ln2Hi)) - k * splat<D> (ln2Lo);
 
     constexpr auto inverseFactorials = [] {
         std::array<double, degree + 1> c {};
@@ -48,23 +59,23 @@ D expNonPositive (D y) noexcept
     }();
 
     // Estrin's scheme: pairs, then pairs of pairs, which keeps the chain of dependent steps short.
-    const auto& c = inverseFactorials;
+    const auto c = [&] (int n) { return splat<D> (inverseFactorials[(size_t) n]); };
     const auto r2 = r * r;
     const auto r4 = r2 * r2;
-    const auto low = ((c[0] + c[1] * r) + (c[2] + c[3] * r) * r2) + ((c[4] + c[5] * r) + (c[6] + c[7] * r) * r2) * r4;
-    const auto high = ((c[8] + c[9] * r) + (c[10] + c[11] * r) * r2) + (c[12] + c[13] * r) * r4;
+    const auto low = ((c (0) + c (1) * r) + (c (2) + c (3) * r) * r2) + ((c (4) + c (5) * r) + (c (6) + c (7) * r) * r2) * r4;
+    const auto high = ((c (8) + c (9) * r) + (c (10) + c (11) * r) * r2) + (c (12) + c (13) * r) * r4;
     const D p = low + high * (r4 * r4);
 
-    const auto exponent = (bitCast<Bits> (shifted) - bitCast<Bits> (D {} + shifter) + 1023u) << 52;
+    const auto exponent = (bitCast<Bits> (shifted) - bitCast<Bits> (splat<D> (shifter)) + 1023u) << 52;
     return p * bitCast<D> (exponent);
 }
 
 // tanh a for a in [2^-12, 20] (above 9.1 it rounds to 1 in float): (1 - e) / (1 + e), e = exp(-2a).
 template <typename D, typename Bits>
-D tanhOfMagnitude (D a) noexcept
+[[gnu::always_inline]] inline D tanhOfMagnitude (D a) noexcept
 {
-    const auto e = expNonPositive<D, Bits> (-2.0 * a);
-    return (1.0 - e) / (1.0 + e);
+    const auto e = expNonPositive<D, Bits> (splat<D> (-2.0) * a);
+    return (splat<D> (1.0) - e) / (splat<D> (1.0) + e);
 }
 } // namespace PreciseMath
 
@@ -91,7 +102,7 @@ inline Float4 preciseTanh (Float4 x) noexcept
         constexpr std::uint64_t signBit = 1ull << 63;
         const auto bits = bitCast<Uint64x2> (d);
         const auto a = bitCast<Double2> (bits & ~signBit);
-        const auto t = PreciseMath::tanhOfMagnitude<Double2, Uint64x2> (Lanes::min (a, Double2 {} + 20.0));
+        const auto t = PreciseMath::tanhOfMagnitude<Double2, Uint64x2> (Lanes::min (a, PreciseMath::splat<Double2> (20.0)));
         return bitCast<Double2> (bitCast<Uint64x2> (t) | (bits & signBit));
     };
     const auto result = Lanes::fromDoubles (pair (Lanes::lowToDouble (x)), pair (Lanes::highToDouble (x)));
