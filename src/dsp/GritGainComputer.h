@@ -1,39 +1,43 @@
 #pragma once
 
+#include "PreciseMath.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace Qorvane::dsp
 {
 // grit's soft-knee gain computer. Its threshold sits 2 dB (Modern) to 3 dB (Vintage) under
-// the clamp ceiling; the reduction never exceeds the knee width.
+// the clamp ceiling; the reduction never exceeds the knee width. T is a float or, lane by
+// lane with the same arithmetic, a Float4.
 class GritGainComputer
 {
 public:
     // Gain change in dB (at most 0, at least -kneeWidth) for an envelope level, mode blend m.
-    static float reductionDb (float envDb, float ceilDb, float m) noexcept
+    template <typename T>
+    static T reductionDb (T envDb, T ceilDb, T m) noexcept
     {
         const auto kneeWidth = 4.0f + 2.0f * m;
         const auto over = envDb - threshold (ceilDb, m);
         const auto ratio = 2.0f + 0.35f * m;
-
-        float gr;
-        if (over <= -kneeWidth / 2.0f)
-            gr = 0.0f;
-        else if (over >= kneeWidth / 2.0f)
-            gr = over / ratio - over;
-        else
-        {
-            const auto intoKnee = over + kneeWidth / 2.0f;
-            gr = -(1.0f - 1.0f / ratio) * intoKnee * intoKnee / (2.0f * kneeWidth);
-        }
-
-        return std::clamp (gr, -kneeWidth, 0.0f);
+        const auto intoKnee = over + kneeWidth / 2.0f;
+        const auto inKnee = -(1.0f - 1.0f / ratio) * intoKnee * intoKnee / (2.0f * kneeWidth);
+        const auto gr = Lanes::select (over <= -kneeWidth / 2.0f, T {},
+                                       Lanes::select (over >= kneeWidth / 2.0f, over / ratio - over, inKnee));
+        return Lanes::clamp (gr, -kneeWidth, T {});
     }
 
-    // Target gain for an envelope (linear). Envelopes below the foot of the knee need no
-    // logarithm: their reduction is 0 whatever the rounding at the foot.
-    float targetGain (float envelope, float ceilDb, float m) noexcept
+    // Target gains (linear) of four envelopes, each with its own ceiling (dB) and mode.
+    static Float4 targetGains (Float4 envelope, Float4 ceilDb, Float4 m) noexcept
+    {
+        const auto envDb = Lanes::max (decibels (Lanes::max (envelope, Lanes::splat (1e-12f))), Lanes::splat (-100.0f));
+        const auto gr = reductionDb (envDb, ceilDb, m);
+        return Lanes::select (gr < 0.0f, gainOf (gr), Lanes::splat (1.0f));
+    }
+
+    // Whether four envelopes all sit below the foot of the knee for one ceiling and mode: their
+    // target is 1 whatever the rounding at the foot, and needs no logarithm.
+    bool allBelowKnee (Float4 envelope, float ceilDb, float m) noexcept
     {
         if (! (ceilDb == keyCeilDb && m == keyMode))
         {
@@ -42,23 +46,31 @@ public:
             const auto footDb = threshold (ceilDb, m) - (4.0f + 2.0f * m) / 2.0f;
             kneeFoot = footDb > -100.0f ? std::pow (10.0f, footDb / 20.0f) : 0.0f;
         }
-
-        if (envelope < kneeFoot)
-            return 1.0f;
-
-        const auto gr = reductionDb (std::max (decibels (std::max (envelope, 1e-12f)), -100.0f), ceilDb, m);
-        return gr < 0.0f ? std::pow (10.0f, gr / 20.0f) : 1.0f;
+        return ! Lanes::any (~(envelope < kneeFoot));
     }
 
-    // 20 log10 x, evaluated in double precision and rounded once: within one unit in the last
-    // place, where the float formula rounds twice, and several times cheaper than log10f.
-    static float decibels (float x) noexcept
+    // 20 log10 x for x > 0, and 10^(dB / 20) for dB <= 0: in double precision, rounded once.
+    template <typename T>
+    static T decibels (T x) noexcept
     {
-        return static_cast<float> (8.6858896380650365 * std::log (static_cast<double> (x)));
+        return PreciseMath::viaDoubles (x, [] (auto d) {
+            using D = decltype (d);
+            return PreciseMath::splat<D> (8.6858896380650365) * PreciseMath::logPositive<D, PreciseMath::BitsOf<D>> (d);
+        });
+    }
+
+    template <typename T>
+    static T gainOf (T db) noexcept
+    {
+        return PreciseMath::viaDoubles (db, [] (auto d) {
+            using D = decltype (d);
+            return PreciseMath::expNonPositive<D, PreciseMath::BitsOf<D>> (d * PreciseMath::splat<D> (0.11512925464970228));
+        });
     }
 
 private:
-    static float threshold (float ceilDb, float m) noexcept { return ceilDb - (2.0f + m); }
+    template <typename T>
+    static T threshold (T ceilDb, T m) noexcept { return ceilDb - (2.0f + m); }
 
     float keyCeilDb = std::nanf (""), keyMode = std::nanf ("");
     float kneeFoot = 0.0f;

@@ -73,9 +73,9 @@ public:
                     Lanes::store (saturatedValues[ch].data() + i, saturate (lifted, terms), count);
                 });
 
-            for (int i = 0; i < n; ++i)
-                if (control.mix[start + i] > stageSilentMix)
-                    gainValues[(size_t) i] = followGain<numChannels> (i, start + i, control, ceiling);
+            followEnvelope<numChannels> (start, n, control);
+            computeTargets (start, n, control, ceiling);
+            followGain (start, n, control);
 
             for (size_t ch = 0; ch < numChannels; ++ch)
                 forEachQuad (n, [&] (int i, auto count)
@@ -123,22 +123,59 @@ private:
         return x1 + (y - x1) * terms.amount;
     }
 
-    // One frame's step of the envelope and the gain (i in the scratch, k in the chunk); returns
-    // the gain applied to the saturated frame.
+    // The envelope over the saturated frames i = 0 .. n - 1 of the scratch (start + i in the chunk).
     template <size_t numChannels>
-    float followGain (int i, int k, const ChunkControl& control, const Ceiling& ceiling) noexcept
+    void followEnvelope (int start, int n, const ChunkControl& control) noexcept
     {
-        const float saturated[2] { saturatedValues[0][(size_t) i], saturatedValues[numChannels - 1][(size_t) i] };
-        const auto envelope = detector.follow (GritDetector::level<numChannels> (saturated), attackCoef, releaseCoef);
-        const auto m = control.mode[k];
-        const auto target = gainComputer.targetGain (envelope, ceiling.dbAt (k), m);
-        const auto c = target < gritGain ? attackCoef : releaseCoef;
-        gritGain = c * gritGain + (1.0f - c) * target;
+        for (int i = 0; i < n; ++i)
+        {
+            if (control.mix[start + i] <= stageSilentMix)
+                continue;
+            const auto at = (size_t) i;
+            const float saturated[2] { saturatedValues[0][at], saturatedValues[numChannels - 1][at] };
+            envelopeValues[at] = detector.follow (GritDetector::level<numChannels> (saturated), attackCoef, releaseCoef);
+        }
+    }
 
-        const auto q = gritGain < 0.000001f ? -0.999999f : std::min (gritGain, 1.0f) - 1.0f;
-        const auto gd = std::clamp (1.0f + q * (0.65f + 0.15f * m), 0.000001f, 1.0f);
-        lowestGain = std::min (lowestGain, std::clamp (1.0f + (gd - 1.0f) * control.mix[k], 0.000001f, 1.0f));
-        return gd;
+    // The gain computer's targets, four frames at a time.
+    void computeTargets (int start, int n, const ChunkControl& control, const Ceiling& ceiling) noexcept
+    {
+        forEachQuad (n, [&] (int i, auto count)
+        {
+            const auto k = start + i;
+            const auto envelope = Lanes::load (envelopeValues.data() + i, count);
+            const auto m = Lanes::load (control.mode + k, count);
+            auto target = Lanes::splat (1.0f);
+            if (ceiling.gainRamp != nullptr || ! gainComputer.allBelowKnee (envelope, ceiling.heldDb, m[0])
+                || Lanes::any (m != m[0]))
+            {
+                Float4 ceilDb {};
+                for (int lane = 0; lane < (int) count; ++lane)
+                    ceilDb[lane] = ceiling.dbAt (k + lane);
+                target = GritGainComputer::targetGains (envelope, ceilDb, m);
+            }
+            Lanes::store (targetValues.data() + i, target, count);
+        });
+    }
+
+    // The gain's one-pole step toward each target, and the gain applied to each saturated frame.
+    void followGain (int start, int n, const ChunkControl& control) noexcept
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            const auto k = start + i;
+            const auto mix = control.mix[k];
+            if (mix <= stageSilentMix)
+                continue;
+            const auto target = targetValues[(size_t) i];
+            const auto c = target < gritGain ? attackCoef : releaseCoef;
+            gritGain = c * gritGain + (1.0f - c) * target;
+
+            const auto q = gritGain < 0.000001f ? -0.999999f : std::min (gritGain, 1.0f) - 1.0f;
+            const auto gd = std::clamp (1.0f + q * (0.65f + 0.15f * control.mode[k]), 0.000001f, 1.0f);
+            lowestGain = std::min (lowestGain, std::clamp (1.0f + (gd - 1.0f) * mix, 0.000001f, 1.0f));
+            gainValues[(size_t) i] = gd;
+        }
     }
 
     // The second saturation, growing from 0.56 to 1.12 of the ceiling, then the mix.
@@ -153,7 +190,7 @@ private:
     }
 
     static constexpr int scratchLength = 128;
-    std::array<float, scratchLength> saturatedValues[2] {}, gainValues {};
+    std::array<float, scratchLength> saturatedValues[2] {}, envelopeValues {}, targetValues {}, gainValues {};
     GritDetector detector;
     GritGainComputer gainComputer;
     float gritGain = 1.0f;

@@ -72,7 +72,7 @@ TEST (GritStage, GainComputerKnee)
     // Threshold ceilDb - 2 - m, ratio 2 + 0.35 m, knee width 4 + 2 m: with ceilDb = -0.001 the
     // threshold is -2.001 (Modern) or -3.001 (Vintage). The knee meets the straight part at
     // over = W/2 with -(1 - 1/R) W / 2.
-    const auto reductionDb = GritGainComputer::reductionDb;
+    const auto reductionDb = GritGainComputer::reductionDb<float>;
     struct Row { float envDb, mode, expected; };
     const Row rows[] {
         { -4.001f, 0.0f, 0.0f },                        // over = -W/2

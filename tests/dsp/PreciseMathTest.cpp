@@ -70,19 +70,40 @@ TEST (GritGainComputer, DecibelsWithinOneUlpOfTheTrueValue)
     EXPECT_LE (worst, 1);
 }
 
-TEST (GritGainComputer, TargetGainFollowsTheKneeAtEveryLevel)
+TEST (GritGainComputer, GainOfDecibelsWithinOneUlpOfTheTrueValue)
 {
-    // The shortcut under the knee's foot gives exactly what the full computation gives.
+    int worst = 0;
+    for (float db = -6.0f; db <= 0.0f; db += 0.0001f)
+        worst = std::max (worst, ulpsApart (GritGainComputer::gainOf (db), (float) std::pow (10.0, (double) db / 20.0)));
+    EXPECT_LE (worst, 1);
+}
+
+TEST (GritGainComputer, TargetGainsFollowTheKneeAtEveryLevel)
+{
+    // Four envelopes at a time give, lane by lane, exactly the scalar formula; below the knee's
+    // foot that is exactly 1, so the shortcut there changes nothing.
     for (float ceilDb : { -0.001f, -12.0f, -30.0f })
         for (float mode : { 0.0f, 0.37f, 1.0f })
         {
             GritGainComputer computer;
-            for (int step = 0; step < 200000; ++step)
+            for (int step = 0; step < 200000; step += 4)
             {
-                const auto envelope = std::pow (10.0f, -2.0f + 3.0f * (float) step / 200000.0f);
-                const auto gr = GritGainComputer::reductionDb (std::max (GritGainComputer::decibels (envelope), -100.0f), ceilDb, mode);
-                const auto expected = gr < 0.0f ? std::pow (10.0f, gr / 20.0f) : 1.0f;
-                ASSERT_EQ (computer.targetGain (envelope, ceilDb, mode), expected) << envelope << ", " << ceilDb << " dB, mode " << mode;
+                Float4 envelope;
+                for (int lane = 0; lane < 4; ++lane)
+                    envelope[lane] = std::pow (10.0f, -2.0f + 3.0f * (float) (step + lane) / 200000.0f);
+                const auto targets = GritGainComputer::targetGains (envelope, Lanes::splat (ceilDb), Lanes::splat (mode));
+                const auto belowKnee = computer.allBelowKnee (envelope, ceilDb, mode);
+                for (int lane = 0; lane < 4; ++lane)
+                {
+                    const auto envDb = std::max (GritGainComputer::decibels (envelope[lane]), -100.0f);
+                    const auto gr = GritGainComputer::reductionDb (envDb, ceilDb, mode);
+                    const auto expected = gr < 0.0f ? GritGainComputer::gainOf (gr) : 1.0f;
+                    ASSERT_EQ (targets[lane], expected) << envelope[lane] << ", " << ceilDb << " dB, mode " << mode;
+                    if (belowKnee)
+                    {
+                        ASSERT_EQ (expected, 1.0f) << envelope[lane] << ", " << ceilDb << " dB, mode " << mode;
+                    }
+                }
             }
         }
 }
