@@ -18,7 +18,18 @@ using Int64x2 = std::int64_t __attribute__ ((vector_size (16)));
 
 namespace Lanes
 {
-inline Float4 splat (float x) noexcept { return Float4 { x, x, x, x }; }
+constexpr Float4 splat (float x) noexcept { return Float4 { x, x, x, x }; }
+
+// x in every lane of T, a float or a Float4. Constants meet vectors through this (or splat):
+// GCC broadcasts a plain float beside a vector anew at every use.
+template <typename T>
+constexpr T constant (float x) noexcept
+{
+    if constexpr (std::is_same_v<T, float>)
+        return x;
+    else
+        return T { x, x, x, x };
+}
 
 // The lanes where mask is set from a, the others from b.
 inline Float4 select (Mask4 mask, Float4 a, Float4 b) noexcept

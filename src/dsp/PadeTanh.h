@@ -9,9 +9,10 @@ namespace Qorvane::dsp
 template <typename T>
 T padeCore (T w) noexcept
 {
-    w = Lanes::clamp (w, T {} - 3.0f, T {} + 3.0f);
+    using Lanes::constant;
+    w = Lanes::clamp (w, constant<T> (-3.0f), constant<T> (3.0f));
     const auto w2 = w * w;
-    return w * (27.0f + w2) / (27.0f + 9.0f * w2);
+    return w * (constant<T> (27.0f) + w2) / (constant<T> (27.0f) + constant<T> (9.0f) * w2);
 }
 
 template <typename Drive, typename T>

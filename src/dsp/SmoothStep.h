@@ -8,7 +8,8 @@ namespace Qorvane::dsp
 template <typename T>
 T smoothStep01 (T t) noexcept
 {
-    t = Lanes::clamp (t, T {}, T {} + 1.0f);
-    return t * t * (3.0f - 2.0f * t);
+    using Lanes::constant;
+    t = Lanes::clamp (t, T {}, constant<T> (1.0f));
+    return t * t * (constant<T> (3.0f) - constant<T> (2.0f) * t);
 }
 } // namespace Qorvane::dsp

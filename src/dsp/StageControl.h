@@ -45,7 +45,10 @@ struct ChunkControl
     StageControl at (int i) const noexcept { return { mix[i], mode[i], ModeBlend::vintageActive (mode[i], modeMoving) }; }
 
     // ModeBlend::vintageActive for four consecutive samples' mode values.
-    Mask4 vintageActive (Float4 modeLanes) const noexcept { return (modeLanes > 0.00001f) | (modeMoving ? -1 : 0); }
+    Mask4 vintageActive (Float4 modeLanes) const noexcept
+    {
+        return (modeLanes > Lanes::splat (0.00001f)) | Mask4 { modeMoving ? -1 : 0, modeMoving ? -1 : 0, modeMoving ? -1 : 0, modeMoving ? -1 : 0 };
+    }
 };
 
 // A sample's channels laid out for four filter lanes: left and right in lanes 0 and 1 and again

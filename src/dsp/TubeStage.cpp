@@ -6,8 +6,8 @@ namespace Qorvane::dsp
 {
 void TubeStage::prepare() noexcept
 {
-    tubeMakeup = 1.0351422f;
-    tubeDriveVintage = std::max (tubeDrive * 1.45f * 1.55f, 0.000001f);
+    tubeMakeup = Lanes::splat (1.0351422f);
+    tubeDriveVintage = Lanes::splat (std::max (tubeDrive[0] * 1.45f * 1.55f, 0.000001f));
     tubeWindowKey = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN() };
     updateWindows();
 }
@@ -29,6 +29,6 @@ TubeStage::Window TubeStage::makeWindow (float thresholdDb, float kneeDb) noexce
     const auto knee = std::pow (10.0f, 0.05f * kneeDb);
     const auto lo = centre / knee;
     const auto hi = centre * knee;
-    return { lo, hi, 1.0f / std::max (hi - lo, 1e-20f) };
+    return { Lanes::splat (lo), Lanes::splat (hi), Lanes::splat (1.0f / std::max (hi - lo, 1e-20f)) };
 }
 } // namespace Qorvane::dsp

@@ -20,7 +20,7 @@ public:
     // A linear level window; the weight rises from 0 at lo to 1 at hi.
     struct Window
     {
-        float lo, hi, invWidth;
+        Float4 lo, hi, invWidth;
 
         Float4 weight (Float4 level) const noexcept
         {
@@ -51,8 +51,9 @@ private:
     Float4 bend (Float4 x, Float4 mix, Float4 mode, const ChunkControl& control) const noexcept
     {
         const auto level = Lanes::abs (x);
-        const auto k1 = mix * 0.8f * tubeWindow.weight (level);
-        const auto bends = k1 > stageSilentMix;
+        const auto silent = Lanes::splat (stageSilentMix);
+        const auto k1 = mix * Lanes::splat (0.8f) * tubeWindow.weight (level);
+        const auto bends = k1 > silent;
         auto y = x;
         if (Lanes::any (bends))
             y = Lanes::select (bends, x + (preciseTanh (tubeDrive * x) / tubeDrive * tubeMakeup - x) * k1, x);
@@ -61,21 +62,22 @@ private:
         if (Lanes::any (vintage))
         {
             const auto k2 = mix * tubeWindowVintage.weight (level);
-            const auto yV = Lanes::select (k2 > stageSilentMix, x + (padeTanh (tubeDriveVintage, x) * tubeMakeup - x) * k2, x);
+            const auto yV = Lanes::select (k2 > silent, x + (padeTanh (tubeDriveVintage, x) * tubeMakeup - x) * k2, x);
             y = Lanes::select (vintage, y + (yV - y) * mode, y);
         }
-        return Lanes::select (mix <= stageSilentMix, x, y);
+        return Lanes::select (mix <= silent, x, y);
     }
 
     static Window makeWindow (float thresholdDb, float kneeDb) noexcept;
 
-    float tubeDrive = 0.6f;
-    float tubeDriveVintage = 0.6f * 1.45f * 1.55f;
+    // Settings in every lane.
+    Float4 tubeDrive = Lanes::splat (0.6f);
+    Float4 tubeDriveVintage = tubeDrive;
     float tubeThresholdDb = -12.0f;
     float tubeKneeDb = 6.0f;
-    float tubeMakeup = 1.0f;
-    Window tubeWindow { 1.0f, 1.0f, 1.0f };
-    Window tubeWindowVintage { 0.0f, 0.0f, 0.0f };
+    Float4 tubeMakeup = Lanes::splat (1.0f);
+    Window tubeWindow { Lanes::splat (1.0f), Lanes::splat (1.0f), Lanes::splat (1.0f) };
+    Window tubeWindowVintage {};
 
     struct WindowKey
     {
