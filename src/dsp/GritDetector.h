@@ -1,7 +1,7 @@
 #pragma once
 
-#include <algorithm>
-#include <cmath>
+#include "FloatLanes.h"
+
 #include <cstddef>
 
 namespace Qorvane::dsp
@@ -11,15 +11,17 @@ namespace Qorvane::dsp
 class GritDetector
 {
 public:
-    template <size_t numChannels>
-    static float level (const float* samples) noexcept
+    // The level of one frame; T is a float or, four frames at a time, a Float4.
+    template <size_t numChannels, typename T>
+    static T level (T left, T right) noexcept
     {
+        using Lanes::constant;
         if constexpr (numChannels == 1)
-            return std::max (std::abs (samples[0]), 1e-12f);
+            return Lanes::max (Lanes::abs (left), constant<T> (1e-12f));
         else
-            return std::max (0.85f * std::max (std::abs (samples[0]), std::abs (samples[1]))
-                                 + 0.15f * std::abs ((samples[0] + samples[1]) / 2.0f),
-                             1e-12f);
+            return Lanes::max (constant<T> (0.85f) * Lanes::max (Lanes::abs (left), Lanes::abs (right))
+                                   + constant<T> (0.15f) * Lanes::abs ((left + right) / constant<T> (2.0f)),
+                               constant<T> (1e-12f));
     }
 
     // Moves the envelope toward the level; returns the new envelope.

@@ -17,13 +17,15 @@ public:
     template <typename T>
     static T reductionDb (T envDb, T ceilDb, T m) noexcept
     {
-        const auto kneeWidth = 4.0f + 2.0f * m;
+        using Lanes::constant;
+        const auto one = constant<T> (1.0f), two = constant<T> (2.0f);
+        const auto kneeWidth = constant<T> (4.0f) + two * m;
         const auto over = envDb - threshold (ceilDb, m);
-        const auto ratio = 2.0f + 0.35f * m;
-        const auto intoKnee = over + kneeWidth / 2.0f;
-        const auto inKnee = -(1.0f - 1.0f / ratio) * intoKnee * intoKnee / (2.0f * kneeWidth);
-        const auto gr = Lanes::select (over <= -kneeWidth / 2.0f, T {},
-                                       Lanes::select (over >= kneeWidth / 2.0f, over / ratio - over, inKnee));
+        const auto ratio = two + constant<T> (0.35f) * m;
+        const auto intoKnee = over + kneeWidth / two;
+        const auto inKnee = -(one - one / ratio) * intoKnee * intoKnee / (two * kneeWidth);
+        const auto gr = Lanes::select (over <= -kneeWidth / two, T {},
+                                       Lanes::select (over >= kneeWidth / two, over / ratio - over, inKnee));
         return Lanes::clamp (gr, -kneeWidth, T {});
     }
 
@@ -32,7 +34,7 @@ public:
     {
         const auto envDb = Lanes::max (decibels (Lanes::max (envelope, Lanes::splat (1e-12f))), Lanes::splat (-100.0f));
         const auto gr = reductionDb (envDb, ceilDb, m);
-        return Lanes::select (gr < 0.0f, gainOf (gr), Lanes::splat (1.0f));
+        return Lanes::select (gr < Float4 {}, gainOf (gr), Lanes::splat (1.0f));
     }
 
     // Whether four envelopes all sit below the foot of the knee for one ceiling and mode: their
@@ -70,7 +72,7 @@ public:
 
 private:
     template <typename T>
-    static T threshold (T ceilDb, T m) noexcept { return ceilDb - (2.0f + m); }
+    static T threshold (T ceilDb, T m) noexcept { return ceilDb - (Lanes::constant<T> (2.0f) + m); }
 
     float keyCeilDb = std::nanf (""), keyMode = std::nanf ("");
     float kneeFoot = 0.0f;

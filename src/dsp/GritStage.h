@@ -62,18 +62,8 @@ public:
         {
             const auto n = std::min (scratchLength, numSamples - start);
 
-            for (size_t ch = 0; ch < numChannels; ++ch)
-                forEachQuad (n, [&] (int i, auto count)
-                {
-                    const auto k = start + i;
-                    const auto m = Lanes::load (control.mode + k, count);
-                    const auto x = Lanes::load (channels[ch] + k, count);
-                    const ModeTerms terms (m);
-                    const auto lifted = Lanes::select (m > 0.001f, lift (x, terms, ceiling.gainsAt (k, count)), x);
-                    Lanes::store (saturatedValues[ch].data() + i, saturate (lifted, terms), count);
-                });
-
-            followEnvelope<numChannels> (start, n, control);
+            saturateAll<numChannels> (channels, start, n, control, ceiling);
+            followEnvelope (start, n, control);
             computeTargets (start, n, control, ceiling);
             followGain (start, n, control);
 
@@ -95,10 +85,10 @@ private:
     struct ModeTerms
     {
         explicit ModeTerms (Float4 m) noexcept
-            : lift (0.15f * m),
-              drive (1.45f + 0.45f * m),
-              bias (0.045f + 0.04f * m),
-              amount (0.55f + 0.17f * m),
+            : lift (Lanes::splat (0.15f) * m),
+              drive (Lanes::splat (1.45f) + Lanes::splat (0.45f) * m),
+              bias (Lanes::splat (0.045f) + Lanes::splat (0.04f) * m),
+              amount (Lanes::splat (0.55f) + Lanes::splat (0.17f) * m),
               offset (padeCore (drive * bias)),
               divisor (Lanes::max (drive, Lanes::splat (0.25f)))
         {
@@ -112,8 +102,9 @@ private:
     static Float4 lift (Float4 x, const ModeTerms& terms, Float4 ceilA) noexcept
     {
         const auto r = Lanes::abs (x / Lanes::max (ceilA, Lanes::splat (0.000001f)));
-        const auto s = smoothStep01 ((r - 0.55f) / 0.43f);
-        return x * (1.0f + terms.lift * (1.0f - s) * (1.0f - r * r));
+        const auto s = smoothStep01 ((r - Lanes::splat (0.55f)) / Lanes::splat (0.43f));
+        const auto one = Lanes::splat (1.0f);
+        return x * (one + terms.lift * (one - s) * (one - r * r));
     }
 
     // The biased saturation; subtracting the offset keeps silence at 0.
@@ -123,18 +114,41 @@ private:
         return x1 + (y - x1) * terms.amount;
     }
 
-    // The envelope over the saturated frames i = 0 .. n - 1 of the scratch (start + i in the chunk).
+    // The biased saturation (after Vintage's lift) of frames start .. start + n - 1 into the
+    // scratch, and the detector's level of each frame. While the mode stands still over the
+    // frames its terms are worked out once.
     template <size_t numChannels>
+    void saturateAll (float* const* channels, int start, int n, const ChunkControl& control, const Ceiling& ceiling) noexcept
+    {
+        const auto* mode = control.mode + start;
+        const auto steady = std::all_of (mode, mode + n, [first = mode[0]] (float m) { return m == first; });
+        const ModeTerms steadyTerms (Lanes::splat (mode[0]));
+
+        for (size_t ch = 0; ch < numChannels; ++ch)
+            forEachQuad (n, [&] (int i, auto count)
+            {
+                const auto k = start + i;
+                const auto m = Lanes::load (mode + i, count);
+                const auto terms = steady ? steadyTerms : ModeTerms (m);
+                const auto x = Lanes::load (channels[ch] + k, count);
+                const auto lifted = Lanes::select (m > Lanes::splat (0.001f), lift (x, terms, ceiling.gainsAt (k, count)), x);
+                Lanes::store (saturatedValues[ch].data() + i, saturate (lifted, terms), count);
+            });
+
+        forEachQuad (n, [&] (int i, auto count)
+        {
+            const auto left = Lanes::load (saturatedValues[0].data() + i, count);
+            const auto right = Lanes::load (saturatedValues[numChannels - 1].data() + i, count);
+            Lanes::store (levelValues.data() + i, GritDetector::level<numChannels> (left, right), count);
+        });
+    }
+
+    // The envelope over frames start .. start + n - 1 (i = 0 .. n - 1 in the scratch).
     void followEnvelope (int start, int n, const ChunkControl& control) noexcept
     {
         for (int i = 0; i < n; ++i)
-        {
-            if (control.mix[start + i] <= stageSilentMix)
-                continue;
-            const auto at = (size_t) i;
-            const float saturated[2] { saturatedValues[0][at], saturatedValues[numChannels - 1][at] };
-            envelopeValues[at] = detector.follow (GritDetector::level<numChannels> (saturated), attackCoef, releaseCoef);
-        }
+            if (control.mix[start + i] > stageSilentMix)
+                envelopeValues[(size_t) i] = detector.follow (levelValues[(size_t) i], attackCoef, releaseCoef);
     }
 
     // The gain computer's targets, four frames at a time.
@@ -158,39 +172,52 @@ private:
         });
     }
 
-    // The gain's one-pole step toward each target, and the gain applied to each saturated frame.
+    // The gain's one-pole step toward each target, then, four frames at a time, the gain applied
+    // to each saturated frame and the lowest gain for the meter.
     void followGain (int start, int n, const ChunkControl& control) noexcept
     {
         for (int i = 0; i < n; ++i)
         {
-            const auto k = start + i;
-            const auto mix = control.mix[k];
-            if (mix <= stageSilentMix)
+            if (control.mix[start + i] <= stageSilentMix)
                 continue;
             const auto target = targetValues[(size_t) i];
             const auto c = target < gritGain ? attackCoef : releaseCoef;
             gritGain = c * gritGain + (1.0f - c) * target;
-
-            const auto q = gritGain < 0.000001f ? -0.999999f : std::min (gritGain, 1.0f) - 1.0f;
-            const auto gd = std::clamp (1.0f + q * (0.65f + 0.15f * control.mode[k]), 0.000001f, 1.0f);
-            lowestGain = std::min (lowestGain, std::clamp (1.0f + (gd - 1.0f) * mix, 0.000001f, 1.0f));
-            gainValues[(size_t) i] = gd;
+            gainValues[(size_t) i] = gritGain;
         }
+
+        auto lowest = Lanes::splat (lowestGain);
+        forEachQuad (n, [&] (int i, auto count)
+        {
+            const auto k = start + i;
+            const auto gain = Lanes::load (gainValues.data() + i, count);
+            const auto mix = Lanes::load (control.mix + k, count);
+            const auto one = Lanes::splat (1.0f), floor = Lanes::splat (0.000001f);
+            const auto q = Lanes::select (gain < floor, Lanes::splat (-0.999999f), Lanes::min (gain, one) - one);
+            const auto depth = Lanes::splat (0.65f) + Lanes::splat (0.15f) * Lanes::load (control.mode + k, count);
+            const auto gd = Lanes::clamp (one + q * depth, floor, one);
+            Lanes::store (gainValues.data() + i, gd, count);
+
+            const auto audible = (mix > Lanes::splat (stageSilentMix)) & Lanes::firstLanes (count);
+            lowest = Lanes::min (lowest, Lanes::select (audible, Lanes::clamp (one + (gd - one) * mix, floor, one), one));
+        });
+        lowestGain = Lanes::minOfLanes (lowest);
     }
 
     // The second saturation, growing from 0.56 to 1.12 of the ceiling, then the mix.
     static Float4 nearCeiling (Float4 x, Float4 v, Float4 m, Float4 mix, Float4 ceilA) noexcept
     {
-        const auto lo = 0.56234133f * ceilA;
-        const auto span = Lanes::max (1.1220185f * ceilA - lo, Lanes::splat (1e-9f));
+        const auto lo = Lanes::splat (0.56234133f) * ceilA;
+        const auto span = Lanes::max (Lanes::splat (1.1220185f) * ceilA - lo, Lanes::splat (1e-9f));
         const auto s = smoothStep01 ((Lanes::abs (v) - lo) / span);
-        const auto amount = (0.48f + 0.17f * m) * s;
-        const auto vSat = Lanes::select (s > 0.0f, v + (padeTanh (1.65f + 0.5f * m, v) - v) * amount, v);
-        return Lanes::select (mix <= stageSilentMix, x, x + (vSat - x) * mix);
+        const auto amount = (Lanes::splat (0.48f) + Lanes::splat (0.17f) * m) * s;
+        const auto drive = Lanes::splat (1.65f) + Lanes::splat (0.5f) * m;
+        const auto vSat = Lanes::select (s > Float4 {}, v + (padeTanh (drive, v) - v) * amount, v);
+        return Lanes::select (mix <= Lanes::splat (stageSilentMix), x, x + (vSat - x) * mix);
     }
 
     static constexpr int scratchLength = 128;
-    std::array<float, scratchLength> saturatedValues[2] {}, envelopeValues {}, targetValues {}, gainValues {};
+    std::array<float, scratchLength> saturatedValues[2] {}, levelValues {}, envelopeValues {}, targetValues {}, gainValues {};
     GritDetector detector;
     GritGainComputer gainComputer;
     float gritGain = 1.0f;
