@@ -6,6 +6,10 @@
 #include <cstring>
 #include <type_traits>
 
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
+
 namespace Qorvane::dsp
 {
 // Four floats in one vector register (GCC and Clang vector extensions: SSE on x86, NEON on
@@ -41,9 +45,27 @@ inline Float4 select (Mask4 mask, Float4 a, Float4 b) noexcept
 inline Float4 abs (Float4 x) noexcept { return (Float4) ((Mask4) x & 0x7fffffff); }
 
 // std::min, std::max and std::clamp lane by lane, including which argument a tie or a NaN gives.
-inline Float4 min (Float4 a, Float4 b) noexcept { return select (b < a, b, a); }
-inline Float4 max (Float4 a, Float4 b) noexcept { return select (a < b, b, a); }
-inline Float4 clamp (Float4 v, Float4 lo, Float4 hi) noexcept { return select (v < lo, lo, select (hi < v, hi, v)); }
+// SSE's minps (x < y ? x : y) and maxps (x > y ? x : y) are exactly these with the arguments
+// swapped.
+inline Float4 min (Float4 a, Float4 b) noexcept
+{
+#if defined(__SSE__)
+    return _mm_min_ps (b, a);
+#else
+    return select (b < a, b, a);
+#endif
+}
+
+inline Float4 max (Float4 a, Float4 b) noexcept
+{
+#if defined(__SSE__)
+    return _mm_max_ps (b, a);
+#else
+    return select (a < b, b, a);
+#endif
+}
+
+inline Float4 clamp (Float4 v, Float4 lo, Float4 hi) noexcept { return select (v < lo, lo, min (v, hi)); }
 
 // The same for plain floats, so that one formula can serve a float and a Float4.
 inline float select (bool condition, float a, float b) noexcept { return condition ? a : b; }
@@ -77,7 +99,14 @@ inline Double2 select (Int64x2 mask, Double2 a, Double2 b) noexcept
     return (Double2) ((mask & (Int64x2) a) | (~mask & (Int64x2) b));
 }
 
-inline Double2 min (Double2 a, Double2 b) noexcept { return select ((Int64x2) (b < a), b, a); }
+inline Double2 min (Double2 a, Double2 b) noexcept
+{
+#if defined(__SSE2__)
+    return _mm_min_pd (b, a);
+#else
+    return select ((Int64x2) (b < a), b, a);
+#endif
+}
 
 // Lanes 0 and 1 repeated in lanes 2 and 3, and lanes 2 and 3 moved down into lanes 0 and 1.
 inline Float4 lowHalves (Float4 x) noexcept { return __builtin_shufflevector (x, x, 0, 1, 0, 1); }
