@@ -21,10 +21,11 @@ namespace Lanes
 {
 inline Float4 splat (float x) noexcept { return Float4 { x, x, x, x }; }
 
-// The lanes where mask is set from a, the others from b.
+// The lanes where mask is set from a, the others from b. Written as a vector conditional, so
+// that the compiler can use the processor's min and max where a select is one.
 inline Float4 select (Mask4 mask, Float4 a, Float4 b) noexcept
 {
-    return (Float4) ((mask & (Mask4) a) | (~mask & (Mask4) b));
+    return mask ? a : b;
 }
 
 inline Float4 abs (Float4 x) noexcept { return (Float4) ((Mask4) x & 0x7fffffff); }
