@@ -72,10 +72,8 @@ inline bool linkGainsRest (float linked, float left, float right, float release,
 template <typename T>
 T gainRatio (T out, T in) noexcept
 {
-    const auto magnitude = Lanes::abs (in);
     const auto one = T {} + 1.0f;
-    const auto ratio = Lanes::clamp (Lanes::abs (out / in), T {} + 0.000001f, one);
-    return Lanes::select (magnitude <= 1.0e-20f, one, Lanes::select (Lanes::abs (out) >= magnitude, one, ratio));
+    return Lanes::select (Lanes::abs (in) <= 1.0e-20f, one, Lanes::clamp (Lanes::abs (out / in), T {} + 0.000001f, one));
 }
 
 } // namespace Qorvane::dsp
