@@ -328,8 +328,8 @@ void AudioEngine::processChunk (float* const* channels, int offset, int numSampl
         pass ([this] (int i, float* frame) { applySafeLimiter<numChannels> (i, frame); });
 }
 
-// A chunk that stays below the clamp's resting level passes it exactly unchanged, so its
-// per-sample step is left out.
+// A chunk that stays below the clamp's resting level passes it exactly unchanged, so the clamp
+// is left out for it.
 template <int numChannels>
 bool AudioEngine::clampRests (const float* const* chunk, int numSamples) const noexcept
 {
