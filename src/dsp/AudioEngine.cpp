@@ -317,7 +317,7 @@ void AudioEngine::processChunk (float* const* channels, int offset, int numSampl
     stage (std::integral_constant<Stage, Stage::tube> {});
     stage (std::integral_constant<Stage, Stage::grit> {});
     if (! clampRests<numChannels> (chunk, numSamples))
-        pass ([this] (int i, float* frame) { applyClamp<numChannels> (i, frame); });
+        clamp.process<numChannels> (chunk, numSamples, clampControls(), linkPath, ramps[Ramp::dualMono]);
     stage (std::integral_constant<Stage, Stage::fx> {});
 
     const auto* outGain = ramps[Ramp::outGain];
@@ -328,8 +328,8 @@ void AudioEngine::processChunk (float* const* channels, int offset, int numSampl
         pass ([this] (int i, float* frame) { applySafeLimiter<numChannels> (i, frame); });
 }
 
-// A chunk that stays below the clamp's resting level passes it exactly unchanged, so its
-// per-sample step is left out.
+// A chunk that stays below the clamp's resting level passes it exactly unchanged, so the clamp
+// is left out for it.
 template <int numChannels>
 bool AudioEngine::clampRests (const float* const* chunk, int numSamples) const noexcept
 {
@@ -356,15 +356,9 @@ bool AudioEngine::limiterRests (const float* const* chunk, int numSamples) const
     return allWithin<numChannels> (chunk, numSamples, limiter.restingLevel (ramps.limiterCoefAtBlockStart, path));
 }
 
-template <int numChannels>
-void AudioEngine::applyClamp (int i, float* frame) noexcept
+Clamp::Controls AudioEngine::clampControls() const noexcept
 {
-    const Clamp::Controls controls { ramps.ceilClampGainAt (i), ramps.ceilShapeGainAt (i),
-                                     ramps.releaseCoefAt (i), ramps[Ramp::gritMix][i] };
-    if constexpr (numChannels == 1)
-        frame[0] = clamp.processMono (frame[0], controls);
-    else
-        clamp.processStereo (frame[0], frame[1], controls, linkPath, ramps[Ramp::dualMono][i]);
+    return { ramps.ceilClampGains(), ramps.ceilShapeGains(), ramps.releaseCoefs(), ramps[Ramp::gritMix] };
 }
 
 template <int numChannels>

@@ -63,8 +63,7 @@ private:
     void startChunk (int numSamples, int numChannels) noexcept;
     template <int numChannels>
     void processChunk (float* const* channels, int offset, int numSamples) noexcept;
-    template <int numChannels>
-    void applyClamp (int i, float* frame) noexcept;
+    Clamp::Controls clampControls() const noexcept;
     template <int numChannels>
     void applySafeLimiter (int i, float* frame) noexcept;
     template <int numChannels>

@@ -36,10 +36,11 @@ constexpr T constant (float x) noexcept
         return T { x, x, x, x };
 }
 
-// The lanes where mask is set from a, the others from b.
+// The lanes where mask is set from a, the others from b. Written as a vector conditional, so
+// that the compiler can use the processor's min and max where a select is one.
 inline Float4 select (Mask4 mask, Float4 a, Float4 b) noexcept
 {
-    return (Float4) ((mask & (Mask4) a) | (~mask & (Mask4) b));
+    return mask ? a : b;
 }
 
 inline Float4 abs (Float4 x) noexcept { return (Float4) ((Mask4) x & 0x7fffffff); }
@@ -69,6 +70,8 @@ inline Float4 clamp (Float4 v, Float4 lo, Float4 hi) noexcept { return select (v
 
 // The same for plain floats, so that one formula can serve a float and a Float4.
 inline float select (bool condition, float a, float b) noexcept { return condition ? a : b; }
+inline float abs (float x) noexcept { return std::abs (x); }
+inline float max (float a, float b) noexcept { return std::max (a, b); }
 inline float clamp (float v, float lo, float hi) noexcept { return std::clamp (v, lo, hi); }
 inline float min (float a, float b) noexcept { return std::min (a, b); }
 inline float max (float a, float b) noexcept { return std::max (a, b); }
@@ -92,6 +95,19 @@ inline bool any (Mask4 mask) noexcept
     std::uint64_t halves[2];
     std::memcpy (halves, &mask, sizeof (halves));
     return (halves[0] | halves[1]) != 0;
+}
+
+// The magnitude of x with the sign of y, lane by lane (std::copysign).
+inline Float4 copySign (Float4 x, Float4 y) noexcept
+{
+    return (Float4) (((Mask4) x & 0x7fffffff) | ((Mask4) y & (Mask4) splat (-0.0f)));
+}
+
+// All bits set in the first count lanes, clear in the others.
+template <typename Count>
+Mask4 firstLanes (Count count) noexcept
+{
+    return Mask4 { 0, 1, 2, 3 } < static_cast<int> (count);
 }
 
 inline Double2 select (Int64x2 mask, Double2 a, Double2 b) noexcept

@@ -1,16 +1,30 @@
 #pragma once
 
+#include "FloatLanes.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace Qorvane::dsp
 {
-// One step of a peak gain computer: instant attack down to the gain that puts `level` at
-// `ceiling`, one-pole release with coefficient `release` back toward 1.
+// What a peak gain computer aims for: the gain that puts `level` at `ceiling` when it is above,
+// else 1. T is a float or, lane by lane, a Float4.
+template <typename T>
+T targetGain (T level, T ceiling) noexcept
+{
+    return Lanes::select (level > ceiling, ceiling / Lanes::max (level, T {} + 1.0e-20f), T {} + 1.0f);
+}
+
+// A peak gain computer's gain after one step toward `target`: instant attack down to it,
+// one-pole release with coefficient `release` back up.
+inline float followTarget (float gain, float target, float release) noexcept
+{
+    return target < gain ? target : release * gain + (1.0f - release) * target;
+}
+
 inline void stepGain (float& gain, float level, float ceiling, float release) noexcept
 {
-    const auto target = level > ceiling ? ceiling / std::max (level, 1.0e-20f) : 1.0f;
-    gain = target < gain ? target : release * gain + (1.0f - release) * target;
+    gain = followTarget (gain, targetGain (level, ceiling), release);
 }
 
 // Which stereo gain computers a chunk runs: linked only, dual mono only, or both blended by the
@@ -53,13 +67,13 @@ inline bool linkGainsRest (float linked, float left, float right, float release,
     return path != LinkPath::blended && linkedRests && dualRests && release >= 0.5f && release <= 1.0f;
 }
 
-// How far a stage lowered a sample, for the gain-reduction meter: |out / in| in [0.000001, 1].
-inline float gainRatio (float out, float in) noexcept
+// How far a stage lowered a sample, for the gain-reduction meter: |out / in| in [0.000001, 1],
+// and 1 for an input of 1e-20 or less. T is a float or, lane by lane, a Float4.
+template <typename T>
+T gainRatio (T out, T in) noexcept
 {
-    const auto magnitude = std::abs (in);
-    if (magnitude <= 1.0e-20f || std::abs (out) >= magnitude)  // also spares the division at unity
-        return 1.0f;
-    return std::clamp (std::abs (out / in), 0.000001f, 1.0f);
+    const auto one = T {} + 1.0f;
+    return Lanes::select (Lanes::abs (in) <= 1.0e-20f, one, Lanes::clamp (Lanes::abs (out / in), T {} + 0.000001f, one));
 }
 
 } // namespace Qorvane::dsp

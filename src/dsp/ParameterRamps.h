@@ -1,5 +1,6 @@
 #pragma once
 
+#include "RampOrHeld.h"
 #include "Smoother.h"
 
 #include <array>
@@ -31,10 +32,16 @@ public:
     const float* operator[] (Ramp ramp) const noexcept { return rampBuffers[index (ramp)].data(); }
     int getChunkSize() const noexcept { return chunkSize; }
 
-    // The clamp ceilings of sample i: the trimmed ramps while the ceiling moves, else the held values.
-    float ceilShapeGainAt (int i) const noexcept { return ceilMoving ? (*this)[Ramp::ceilShapeGain][i] : ceilShapeGainHeld; }
-    float ceilClampGainAt (int i) const noexcept { return ceilMoving ? (*this)[Ramp::ceilClampGain][i] : ceilClampGainHeld; }
-    float releaseCoefAt (int i) const noexcept { return releaseCoefMoving ? (*this)[Ramp::releaseCoef][i] : releaseCoefAtBlockStart; }
+    // The clamp ceilings over the chunk: the trimmed ramps while the ceiling moves, else the held
+    // values; and the release coefficient: its ramp while it moves, else its value at the chunk start.
+    RampOrHeld ceilShapeGains() const noexcept { return rampOrHeld (ceilMoving, Ramp::ceilShapeGain, ceilShapeGainHeld); }
+    RampOrHeld ceilClampGains() const noexcept { return rampOrHeld (ceilMoving, Ramp::ceilClampGain, ceilClampGainHeld); }
+    RampOrHeld releaseCoefs() const noexcept { return rampOrHeld (releaseCoefMoving, Ramp::releaseCoef, releaseCoefAtBlockStart); }
+
+    // The same for sample i.
+    float ceilShapeGainAt (int i) const noexcept { return ceilShapeGains().at (i); }
+    float ceilClampGainAt (int i) const noexcept { return ceilClampGains().at (i); }
+    float releaseCoefAt (int i) const noexcept { return releaseCoefs().at (i); }
     float limiterCoefAt (int i) const noexcept { return limiterCoefMoving ? (*this)[Ramp::limiterCoef][i] : limiterCoefAtBlockStart; }
 
     LinearSmoother inGainSmoother { 1.0f };
@@ -70,6 +77,10 @@ private:
     };
 
     static constexpr size_t index (Ramp ramp) noexcept { return static_cast<size_t> (ramp); }
+    RampOrHeld rampOrHeld (bool moving, Ramp ramp, float held) const noexcept
+    {
+        return moving ? RampOrHeld ((*this)[ramp]) : RampOrHeld (held);
+    }
     float* write (Ramp ramp) noexcept { return rampBuffers[index (ramp)].data(); }
 
     template <typename SmootherType>

@@ -1,0 +1,246 @@
+// The clamp over whole chunks against a frame-by-frame reference of the same arithmetic.
+#include "dsp/Clamp.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
+
+using namespace Qorvane::dsp;
+
+namespace
+{
+// The clamp one frame at a time, written out plainly.
+struct ReferenceClamp
+{
+    struct Frame
+    {
+        float ceiling, shapeCeiling, release, gritMix;
+    };
+
+    static float shapeKnee (float y, int shape, float ceiling)
+    {
+        if (shape == Clamp::hard)
+            return std::clamp (y, -ceiling, ceiling);
+
+        const auto knee = (shape == Clamp::soft ? 0.92f : 0.82f) * ceiling;
+        const auto magnitude = std::abs (y);
+        if (ceiling <= 1.0e-9f || magnitude <= knee)
+            return y;
+
+        const auto span = std::max (ceiling - knee, 1.0e-9f);
+        return std::copysign (std::min (ceiling, knee + span * preciseTanh ((magnitude - knee) / span)), y);
+    }
+
+    static void stepGain (float& gain, float level, float ceiling, float release)
+    {
+        const auto target = level > ceiling ? ceiling / std::max (level, 1.0e-20f) : 1.0f;
+        gain = target < gain ? target : release * gain + (1.0f - release) * target;
+    }
+
+    static float gainRatio (float out, float in)
+    {
+        const auto magnitude = std::abs (in);
+        if (magnitude <= 1.0e-20f || std::abs (out) >= magnitude)
+            return 1.0f;
+        return std::clamp (std::abs (out / in), 0.000001f, 1.0f);
+    }
+
+    float output (float x, float gain, const Frame& f) const
+    {
+        const auto y = x * gain;
+        auto out = shapeKnee (y, shape, f.shapeCeiling);
+        if (shape < Clamp::round && f.gritMix != 0.0f)
+            out += (shapeKnee (y, Clamp::round, f.shapeCeiling) - out) * f.gritMix;
+        return out;
+    }
+
+    void note (int channel, float gainUsed, float out, float in)
+    {
+        lowest[channel] = std::min ({ lowest[channel], gainUsed, gainRatio (out, in) });
+    }
+
+    float mono (float x, const Frame& f)
+    {
+        stepGain (linked, std::abs (x), f.ceiling, f.release);
+        const auto out = output (x, linked, f);
+        note (0, linked, out, x);
+        return out;
+    }
+
+    void stereo (float& left, float& right, const Frame& f, LinkPath path, float dualMono)
+    {
+        const auto inL = left, inR = right;
+        float gainL = 1.0f, gainR = 1.0f;
+
+        if (path != LinkPath::dualMono)
+        {
+            stepGain (linked, std::max (std::abs (inL), std::abs (inR)), f.ceiling, f.release);
+            gainL = gainR = linked;
+            left = output (inL, linked, f);
+            right = output (inR, linked, f);
+        }
+        if (path != LinkPath::linked)
+        {
+            stepGain (gainLeft, std::abs (inL), f.ceiling, f.release);
+            stepGain (gainRight, std::abs (inR), f.ceiling, f.release);
+            const auto dualL = output (inL, gainLeft, f);
+            const auto dualR = output (inR, gainRight, f);
+            if (path == LinkPath::dualMono)
+            {
+                left = dualL;
+                right = dualR;
+                gainL = gainLeft;
+                gainR = gainRight;
+            }
+            else
+            {
+                left += (dualL - left) * dualMono;
+                right += (dualR - right) * dualMono;
+                gainL = linked + (gainLeft - linked) * dualMono;
+                gainR = linked + (gainRight - linked) * dualMono;
+            }
+        }
+        note (0, gainL, left, inL);
+        note (1, gainR, right, inR);
+    }
+
+    int shape = Clamp::hard;
+    float linked = 1.0f, gainLeft = 1.0f, gainRight = 1.0f;
+    float lowest[2] { 1.0f, 1.0f };
+};
+
+std::uint32_t bits (float x)
+{
+    std::uint32_t b;
+    std::memcpy (&b, &x, sizeof (b));
+    return b;
+}
+
+constexpr int length = 1500;
+
+// A control: `from` over the first quarter, a straight line to `to` over the middle half, then `to`.
+struct Curve
+{
+    float from, to;
+
+    std::vector<float> render (float scale = 1.0f) const
+    {
+        std::vector<float> v (length);
+        for (int i = 0; i < length; ++i)
+        {
+            const auto t = std::clamp ((float) (i - length / 4) / (float) (length / 2), 0.0f, 1.0f);
+            v[(size_t) i] = (from + (to - from) * t) * scale;
+        }
+        return v;
+    }
+};
+
+// The chunk's slice as the engine hands it over: held where it stands still, else the ramp.
+RampOrHeld slice (const std::vector<float>& v, int start, int n)
+{
+    const auto* first = v.data() + start;
+    return std::all_of (first, first + n, [first] (float x) { return x == *first; }) ? RampOrHeld (*first) : RampOrHeld (first);
+}
+
+std::vector<float> testSignal (bool sine, int channel)
+{
+    std::vector<float> x (length);
+    std::mt19937 random ((unsigned) channel + 7);
+    std::uniform_real_distribution<float> uniform (-1.5f, 1.5f);
+    for (int i = 0; i < length; ++i)
+        x[(size_t) i] = sine ? (1.3f - 0.6f * (float) channel) * (float) std::sin (0.06 * i + channel)
+                             : (i % 23 == 0 ? 0.0f : (i % 29 == 0 ? -0.0f : uniform (random)));
+    return x;
+}
+} // namespace
+
+TEST (Clamp, ChunksGiveExactlyTheFrameByFrameResult)
+{
+    struct Case
+    {
+        const char* name;
+        int channels;
+        Curve dualMono, ceiling, release, gritMix;
+    };
+    const Case cases[] {
+        { "mono", 1, { 0, 0 }, { 0.5f, 0.5f }, { 0.999f, 0.999f }, { 0, 0 } },
+        { "mono, all moving", 1, { 0, 0 }, { 0.9f, 0.3f }, { 0.98f, 0.9995f }, { 0, 1 } },
+        { "linked", 2, { 0, 0 }, { 0.5f, 0.5f }, { 0.999f, 0.999f }, { 0, 0 } },
+        { "linked, fast release", 2, { 0, 0 }, { 0.7f, 0.7f }, { 0.3f, 0.3f }, { 0.4f, 0.4f } },
+        { "dual mono", 2, { 1, 1 }, { 0.5f, 0.5f }, { 0.999f, 0.999f }, { 0, 0 } },
+        { "dual mono, all moving", 2, { 1, 1 }, { 0.3f, 0.9f }, { 0.9995f, 0.98f }, { 1, 0 } },
+        { "blended, held", 2, { 0.37f, 0.37f }, { 0.6f, 0.6f }, { 0.99f, 0.99f }, { 0.5f, 0.5f } },
+        { "to dual mono", 2, { 0, 1 }, { 0.9f, 0.3f }, { 0.98f, 0.9995f }, { 0, 1 } },
+        { "to linked", 2, { 1, 0 }, { 0.5f, 0.5f }, { 0.999f, 0.999f }, { 1, 0 } },
+    };
+
+    for (const auto& c : cases)
+        for (int shape : { Clamp::hard, Clamp::soft, Clamp::round })
+            for (bool sine : { false, true })
+                for (int chunkLength : { 1, 3, 4, 127, 128, 129, 512 })
+                {
+                    SCOPED_TRACE (testing::Message() << c.name << ", shape " << shape << (sine ? ", sine" : ", noise")
+                                                     << ", chunks of " << chunkLength);
+                    const auto dualMono = c.dualMono.render();
+                    const auto ceiling = c.ceiling.render (0.99426007f);
+                    const auto shapeCeiling = c.ceiling.render (0.9998849f);
+                    const auto release = c.release.render();
+                    const auto gritMix = c.gritMix.render();
+
+                    std::vector<float> expected[2] { testSignal (sine, 0), testSignal (sine, 1) };
+                    std::vector<float> actual[2] { expected[0], expected[1] };
+                    ReferenceClamp reference;
+                    reference.shape = shape;
+                    Clamp clamp;
+                    clamp.setShape (shape);
+                    const auto handOverAt = c.dualMono.from != c.dualMono.to ? length / 4 : -1;
+
+                    for (int start = 0, chunk = 0; start < length; start += chunkLength, ++chunk)
+                    {
+                        const auto n = std::min (chunkLength, length - start);
+                        if (chunk % 4 == 0)
+                        {
+                            reference.lowest[0] = reference.lowest[1] = 1.0f;
+                            clamp.startBlock();
+                        }
+                        if (start <= handOverAt && handOverAt < start + n)
+                        {
+                            handOverLinkGains (reference.linked, reference.gainLeft, reference.gainRight, c.dualMono.to > 0.5f);
+                            clamp.handOverLinkMode (c.dualMono.to > 0.5f);
+                        }
+
+                        const auto path = linkPathFor (dualMono.data() + start, n);
+                        for (int i = start; i < start + n; ++i)
+                        {
+                            const auto s = (size_t) i;
+                            const ReferenceClamp::Frame frame { ceiling[s], shapeCeiling[s], release[s], gritMix[s] };
+                            if (c.channels == 1)
+                                expected[0][s] = reference.mono (expected[0][s], frame);
+                            else
+                                reference.stereo (expected[0][s], expected[1][s], frame, path, dualMono[s]);
+                        }
+
+                        const Clamp::Controls controls { slice (ceiling, start, n), slice (shapeCeiling, start, n),
+                                                         slice (release, start, n), slice (gritMix, start, n) };
+                        float* const channels[] { actual[0].data() + start, actual[1].data() + start };
+                        if (c.channels == 1)
+                            clamp.process<1> (channels, n, controls, path, dualMono.data() + start);
+                        else
+                            clamp.process<2> (channels, n, controls, path, dualMono.data() + start);
+
+                        ASSERT_EQ (bits (clamp.clampGainLinked), bits (reference.linked)) << "at " << start;
+                        ASSERT_EQ (bits (clamp.clampGainL), bits (reference.gainLeft)) << "at " << start;
+                        ASSERT_EQ (bits (clamp.clampGainR), bits (reference.gainRight)) << "at " << start;
+                        for (int ch = 0; ch < c.channels; ++ch)
+                        {
+                            ASSERT_EQ (bits (clamp.lowestGain (ch)), bits (reference.lowest[ch])) << "at " << start;
+                            for (int i = start; i < start + n; ++i)
+                                ASSERT_EQ (bits (actual[ch][(size_t) i]), bits (expected[ch][(size_t) i])) << "sample " << i;
+                        }
+                    }
+                }
+}
