@@ -70,19 +70,10 @@ inline Float4 clamp (Float4 v, Float4 lo, Float4 hi) noexcept { return select (v
 
 // The same for plain floats, so that one formula can serve a float and a Float4.
 inline float select (bool condition, float a, float b) noexcept { return condition ? a : b; }
-inline float abs (float x) noexcept { return std::abs (x); }
-inline float max (float a, float b) noexcept { return std::max (a, b); }
 inline float clamp (float v, float lo, float hi) noexcept { return std::clamp (v, lo, hi); }
 inline float min (float a, float b) noexcept { return std::min (a, b); }
 inline float max (float a, float b) noexcept { return std::max (a, b); }
 inline float abs (float x) noexcept { return std::abs (x); }
-
-// The lanes below count set.
-template <typename Count>
-Mask4 firstLanes (Count count) noexcept
-{
-    return Mask4 { 0, 1, 2, 3 } < static_cast<int> (count);
-}
 
 // The smallest of the four lanes.
 inline float minOfLanes (Float4 x) noexcept
