@@ -71,6 +71,14 @@ LaneFrame loadLanes (const float* samples) noexcept
     return LaneFrame { samples[0], right, samples[0], right };
 }
 
+// The mode blend of a memoryless stage's two curves, lane by lane: where the mode stands at 1
+// the Vintage curve itself (the Modern curve need not be worked out there), elsewhere the
+// Modern curve moved toward it by the mode.
+inline Float4 blendModes (Float4 modern, Float4 vintage, Float4 mode, Mask4 fullyVintage) noexcept
+{
+    return Lanes::select (fullyVintage, vintage, modern + (vintage - modern) * mode);
+}
+
 // Runs a stage's step (frame, StageControl) on every frame of a chunk, in place.
 template <size_t numChannels, typename Step>
 void forEachFrame (float* const* channels, int numSamples, const ChunkControl& control, Step&& step) noexcept

@@ -52,10 +52,11 @@ private:
     {
         const auto level = Lanes::abs (x);
         const auto silent = Lanes::splat (stageSilentMix);
+        const auto fullyVintage = mode >= Lanes::splat (1.0f);
         const auto k1 = mix * Lanes::splat (0.8f) * tubeWindow.weight (level);
         const auto bends = k1 > silent;
         auto y = x;
-        if (Lanes::any (bends))
+        if (Lanes::any (bends & ~fullyVintage))
             y = Lanes::select (bends, x + (preciseTanh (tubeDrive * x) / tubeDrive * tubeMakeup - x) * k1, x);
 
         const auto vintage = control.vintageActive (mode);
@@ -63,7 +64,7 @@ private:
         {
             const auto k2 = mix * tubeWindowVintage.weight (level);
             const auto yV = Lanes::select (k2 > silent, x + (padeTanh (tubeDriveVintage, x) * tubeMakeup - x) * k2, x);
-            y = Lanes::select (vintage, y + (yV - y) * mode, y);
+            y = Lanes::select (vintage, blendModes (y, yV, mode, fullyVintage), y);
         }
         return Lanes::select (mix <= silent, x, y);
     }
