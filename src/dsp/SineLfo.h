@@ -1,12 +1,17 @@
 #pragma once
 
+#include "FloatLanes.h"
+
 #include <juce_dsp/juce_dsp.h>
+
+#include <array>
 
 namespace Qorvane::dsp
 {
 // juce::dsp::Oscillator<float> with a 128-point sine table, step for step: the same frequency
-// smoothing (50 ms), phase and table interpolation, but reading the table directly instead of
-// through a std::function, so that a sample costs no call.
+// smoothing (a linear juce::SmoothedValue over 50 ms), phase and table interpolation. A run of
+// values is rendered in two passes: the frequency ramp and the phase, which are recursive, one
+// value at a time; then the table interpolation, which is not, four values at a time.
 class SineLfo
 {
 public:
@@ -14,36 +19,162 @@ public:
     {
         sampleRate = static_cast<float> (newSampleRate);
         reset();
-        table.initialise ([] (float x) { return std::sin (x); },
-                          -juce::MathConstants<float>::pi, juce::MathConstants<float>::pi, 128);
     }
 
     void reset() noexcept
     {
-        phase.reset();
+        phase = 0.0f;
         if (sampleRate > 0)
-            frequency.reset (sampleRate, 0.05);
+        {
+            rampLength = static_cast<int> (std::floor (0.05 * static_cast<double> (sampleRate)));
+            jumpTo (target);
+        }
     }
 
     // Glides over 50 ms, or jumps with `force`.
     void setFrequency (float newFrequency, bool force = false) noexcept
     {
-        if (force)
-            frequency.setCurrentAndTargetValue (newFrequency);
-        else
-            frequency.setTargetValue (newFrequency);
+        if (force || rampLength <= 0)
+            jumpTo (newFrequency);
+        else if (newFrequency != target)
+        {
+            target = newFrequency;
+            stepsLeft = rampLength;
+            step = (target - frequency) / static_cast<float> (stepsLeft);
+        }
     }
 
     float processSample() noexcept
     {
-        const auto increment = juce::MathConstants<float>::twoPi * frequency.getNextValue() / sampleRate;
-        return 0.0f + table (phase.advance (increment) - juce::MathConstants<float>::pi);
+        float value;
+        render (&value, 1);
+        return value;
+    }
+
+    // The next numValues values, as that many calls of processSample give them.
+    void render (float* values, int numValues) noexcept
+    {
+        advancePhases (values, numValues);
+        forEachQuad (numValues, [values] (int i, auto count)
+        {
+            Lanes::store (values + i, sineTable.at (Lanes::load (values + i, count)), count);
+        });
     }
 
 private:
-    juce::dsp::LookupTableTransform<float> table;
-    juce::SmoothedValue<float> frequency { 440.0f };
+    void jumpTo (float newFrequency) noexcept
+    {
+        frequency = target = newFrequency;
+        stepsLeft = 0;
+    }
+
+    // The phase before each step, as Phase::advance returns it; the increment of a step is
+    // 2 pi f / fs with f the frequency ramp's next value.
+    void advancePhases (float* phases, int numValues) noexcept
+    {
+        // Local copies, so that the loops keep them in registers.
+        constexpr auto twoPi = juce::MathConstants<float>::twoPi;
+        const auto rate = sampleRate;
+        auto f = frequency;
+        auto p = phase;
+        const auto advance = [&p] (float increment)
+        {
+            const auto last = p;
+            auto next = last + increment;
+            while (next >= twoPi)
+                next -= twoPi;
+            p = next;
+            return last;
+        };
+
+        // Steps that add the ramp's step; the last step of a ramp lands on the target.
+        const auto gliding = std::clamp (stepsLeft - 1, 0, numValues);
+        int i = 0;
+        for (; i < gliding; ++i)
+        {
+            f += step;
+            phases[i] = advance (twoPi * f / rate);
+        }
+        if (i < numValues)
+        {
+            f = target;
+            const auto increment = twoPi * f / rate;
+            for (; i < numValues; ++i)
+                phases[i] = advance (increment);
+        }
+
+        stepsLeft = std::max (stepsLeft - numValues, 0);
+        frequency = f;
+        phase = p;
+    }
+
+    // LookupTableTransform over -pi .. pi with 128 points and LookupTable's guard point (a repeat
+    // of the last), kept as segments: a point and the rise to the next, so that the
+    // interpolation x0 + f (x1 - x0) reads one pair.
+    class SineTable
+    {
+    public:
+        SineTable()
+        {
+            std::array<float, numPoints + 1> points;
+            for (size_t i = 0; i < numPoints; ++i)
+                points[i] = std::sin (juce::jlimit (-pi, pi, juce::jmap ((float) i, 0.0f, (float) (numPoints - 1), -pi, pi)));
+            points[numPoints] = points[numPoints - 1];
+
+            for (size_t i = 0; i < numPoints; ++i)
+                segments[i] = { points[i], points[i + 1] - points[i] };
+        }
+
+        // Oscillator::processSample for four phases: the waveform at phase - pi (LookupTableTransform::
+        // processSample: limited to [-pi, pi], scaled to an index, interpolated) added to a zero input.
+        Float4 at (Float4 phases) const noexcept
+        {
+            const auto limit = [] (Float4 v, Float4 lo, Float4 hi)  // jlimit, lane by lane
+            {
+                v = hi < v ? hi : v;
+                return v < lo ? lo : v;
+            };
+            const auto index = Lanes::splat (scaler) * limit (phases - Lanes::splat (pi), Lanes::splat (-pi), Lanes::splat (pi))
+                             + Lanes::splat (offset);
+            const auto whole = __builtin_convertvector (index, Mask4);
+            const auto fraction = index - __builtin_convertvector (whole, Float4);
+
+            // A NaN phase gives a NaN index, whose conversion is out of range: the mask keeps the
+            // read inside the table (the NaN fraction still makes the value NaN, as in JUCE).
+            const auto rows = (UInt4) (whole & static_cast<std::int32_t> (numPoints - 1));
+            Pair s[4];
+            for (int lane = 0; lane < 4; ++lane)
+                std::memcpy (&s[lane], &segments[rows[lane]], sizeof (Pair));
+            const auto low = __builtin_shufflevector (s[0], s[1], 0, 1, 2, 3);
+            const auto high = __builtin_shufflevector (s[2], s[3], 0, 1, 2, 3);
+            const auto starts = __builtin_shufflevector (low, high, 0, 2, 4, 6);
+            const auto rises = __builtin_shufflevector (low, high, 1, 3, 5, 7);
+            return Float4 {} + (starts + fraction * rises);
+        }
+
+    private:
+        using Pair = float __attribute__ ((vector_size (8)));
+        using UInt4 = std::uint32_t __attribute__ ((vector_size (16)));
+
+        static constexpr size_t numPoints = 128;
+        static constexpr float pi = juce::MathConstants<float>::pi;
+        static constexpr float scaler = (float) (numPoints - 1) / (pi - -pi);
+        static constexpr float offset = pi * scaler;
+
+        struct Segment
+        {
+            float start, rise;
+        };
+        std::array<Segment, numPoints> segments;
+    };
+
+    static inline const SineTable sineTable;
+
     float sampleRate = 48000.0f;
-    juce::dsp::Phase<float> phase;
+    float phase = 0.0f;
+
+    // The frequency ramp: JUCE's initial 440 Hz, and while stepsLeft > 0 a step towards target.
+    float frequency = 440.0f, target = 440.0f, step = 0.0f;
+    int stepsLeft = 0, rampLength = 0;
 };
 } // namespace Qorvane::dsp
