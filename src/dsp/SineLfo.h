@@ -74,38 +74,51 @@ private:
     {
         // Local copies, so that the loops keep them in registers.
         constexpr auto twoPi = juce::MathConstants<float>::twoPi;
-        const auto rate = sampleRate;
+        const auto rate = sampleRate, rampStep = step;
         auto f = frequency;
         auto p = phase;
-        const auto advance = [&p] (float increment)
+
+        // Phases from..to - 1, each step's increment from nextIncrement.
+        const auto advanceRun = [&] (int from, int to, auto&& nextIncrement)
         {
-            const auto last = p;
-            auto next = last + increment;
-            while (next >= twoPi)
-                next -= twoPi;
-            p = next;
-            return last;
+            const auto advance = [&]
+            {
+                const auto last = p;
+                const auto next = last + nextIncrement();
+                p = next >= twoPi ? wrapped (next) : next;
+                return last;
+            };
+#pragma GCC unroll 4
+            for (int i = from; i < to; ++i)
+                phases[i] = advance();
         };
 
         // Steps that add the ramp's step; the last step of a ramp lands on the target.
         const auto gliding = std::clamp (stepsLeft - 1, 0, numValues);
-        int i = 0;
-        for (; i < gliding; ++i)
+        advanceRun (0, gliding, [&]
         {
-            f += step;
-            phases[i] = advance (twoPi * f / rate);
-        }
-        if (i < numValues)
+            f += rampStep;
+            return twoPi * f / rate;
+        });
+        if (gliding < numValues)
         {
             f = target;
             const auto increment = twoPi * f / rate;
-            for (; i < numValues; ++i)
-                phases[i] = advance (increment);
+            advanceRun (gliding, numValues, [increment] { return increment; });
         }
 
         stepsLeft = std::max (stepsLeft - numValues, 0);
         frequency = f;
         phase = p;
+    }
+
+    // Phase::advance's wrap, out of line so that the stepping loops have no inner loop and can be
+    // unrolled; a slow oscillator seldom wraps.
+    [[gnu::noinline]] static float wrapped (float next) noexcept
+    {
+        while (next >= juce::MathConstants<float>::twoPi)
+            next -= juce::MathConstants<float>::twoPi;
+        return next;
     }
 
     // LookupTableTransform over -pi .. pi with 128 points and LookupTable's guard point (a repeat
@@ -127,34 +140,44 @@ private:
 
         // Oscillator::processSample for four phases: the waveform at phase - pi (LookupTableTransform::
         // processSample: limited to [-pi, pi], scaled to an index, interpolated) added to a zero input.
+        // Phase::advance keeps a phase below 2 pi, so the upper limit never acts and is left out.
         Float4 at (Float4 phases) const noexcept
         {
-            const auto limit = [] (Float4 v, Float4 lo, Float4 hi)  // jlimit, lane by lane
-            {
-                v = hi < v ? hi : v;
-                return v < lo ? lo : v;
-            };
-            const auto index = Lanes::splat (scaler) * limit (phases - Lanes::splat (pi), Lanes::splat (-pi), Lanes::splat (pi))
-                             + Lanes::splat (offset);
+            const auto lo = Lanes::splat (-pi);
+            auto argument = phases - Lanes::splat (pi);
+            argument = argument < lo ? lo : argument;
+            const auto index = Lanes::splat (scaler) * argument + Lanes::splat (offset);
             const auto whole = __builtin_convertvector (index, Mask4);
             const auto fraction = index - __builtin_convertvector (whole, Float4);
 
             // A NaN phase gives a NaN index, whose conversion is out of range: the mask keeps the
             // read inside the table (the NaN fraction still makes the value NaN, as in JUCE).
             const auto rows = (UInt4) (whole & static_cast<std::int32_t> (numPoints - 1));
-            Pair s[4];
-            for (int lane = 0; lane < 4; ++lane)
-                std::memcpy (&s[lane], &segments[rows[lane]], sizeof (Pair));
-            const auto low = __builtin_shufflevector (s[0], s[1], 0, 1, 2, 3);
-            const auto high = __builtin_shufflevector (s[2], s[3], 0, 1, 2, 3);
-            const auto starts = __builtin_shufflevector (low, high, 0, 2, 4, 6);
-            const auto rises = __builtin_shufflevector (low, high, 1, 3, 5, 7);
+            const auto [starts, rises] = segmentsAt (rows);
             return Float4 {} + (starts + fraction * rises);
         }
 
     private:
         using Pair = float __attribute__ ((vector_size (8)));
         using UInt4 = std::uint32_t __attribute__ ((vector_size (16)));
+
+        // The starts and rises of four segments. A slow oscillator mostly reads one segment in
+        // all four lanes, which takes a single read.
+        std::pair<Float4, Float4> segmentsAt (UInt4 rows) const noexcept
+        {
+            if (! Lanes::any ((Mask4) (rows != rows[0])))
+            {
+                const auto& segment = segments[rows[0]];
+                return { Lanes::splat (segment.start), Lanes::splat (segment.rise) };
+            }
+
+            Pair s[4];
+            for (int lane = 0; lane < 4; ++lane)
+                std::memcpy (&s[lane], &segments[rows[lane]], sizeof (Pair));
+            const auto low = __builtin_shufflevector (s[0], s[1], 0, 1, 2, 3);
+            const auto high = __builtin_shufflevector (s[2], s[3], 0, 1, 2, 3);
+            return { __builtin_shufflevector (low, high, 0, 2, 4, 6), __builtin_shufflevector (low, high, 1, 3, 5, 7) };
+        }
 
         static constexpr size_t numPoints = 128;
         static constexpr float pi = juce::MathConstants<float>::pi;
