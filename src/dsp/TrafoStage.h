@@ -2,9 +2,9 @@
 
 #include "PadeTanh.h"
 #include "PreciseTanh.h"
-#include "SectionLanes.h"
 #include "SineLfo.h"
 #include "StageControl.h"
+#include "StereoSection.h"
 
 #include <array>
 
@@ -33,52 +33,107 @@ public:
         for (int start = 0; start < numSamples; start += scratchLength)
         {
             const auto n = std::min (scratchLength, numSamples - start);
-            for (int i = 0; i < n; ++i)
-            {
-                lfoValues[0][(size_t) i] = lfoA.processSample();
-                lfoValues[1][(size_t) i] = lfoB.processSample();
-                const auto shelved = trafoShelf75.process (loadLanes<numChannels> (channels, start + i));
-                for (size_t ch = 0; ch < numChannels; ++ch)
-                    shelvedValues[ch][(size_t) i] = shelved[ch];
-            }
+            lfoA.render (lfoValues[0].data(), n);
+            lfoB.render (lfoValues[1].data(), n);
+            shelve<numChannels> (channels, start, n);
 
-            for (size_t ch = 0; ch < numChannels; ++ch)
-                forEachQuad (n, [&] (int i, auto count)
+            forEachQuad (n, [&] (int i, auto count)
+            {
+                const auto at = [&] (const float* values) { return Lanes::load (values, count); };
+                const Frames frames (at (lfoValues[0].data() + i), at (lfoValues[1].data() + i),
+                                     at (control.mix + start + i), at (control.mode + start + i), control);
+                for (size_t ch = 0; ch < numChannels; ++ch)
                 {
                     auto* x = channels[ch] + start + i;
-                    const auto at = [&] (const float* values) { return Lanes::load (values, count); };
-                    const auto y = saturate (at (x), at (shelvedValues[ch].data() + i), at (lfoValues[0].data() + i),
-                                             at (lfoValues[1].data() + i), at (control.mix + start + i),
-                                             at (control.mode + start + i), control);
-                    Lanes::store (x, y, count);
-                });
+                    Lanes::store (x, saturate (at (x), at (shelvedValues[ch].data() + i), frames), count);
+                }
+            });
         }
     }
 
 private:
-    // Four consecutive samples of one channel: input x, shelved s, oscillators a and b.
-    Float4 saturate (Float4 x, Float4 s, Float4 a, Float4 b, Float4 mix, Float4 mode, const ChunkControl& control) const noexcept
+    // What four consecutive frames share: the mix, the mode blend and the gains and drives the
+    // oscillators a and b give each path (the Vintage ones only where that path runs).
+    struct Frames
     {
-        const auto gainM = 1.0f + 0.02f * a;
-        const auto driveM = 1.3f + 0.1f * b;
-        const auto u = gainM * s;
-        auto y = u + (preciseTanh (driveM * u) - u) * 0.4f;
-
-        const auto vintage = control.vintageActive (mode);
-        if (Lanes::any (vintage))
+        Frames (Float4 a, Float4 b, Float4 mixLanes, Float4 modeLanes, const ChunkControl& control) noexcept
+            : mix (mixLanes),
+              mode (modeLanes),
+              vintage (control.vintageActive (modeLanes)),
+              vintageRuns (Lanes::any (vintage)),
+              gainM (Lanes::splat (1.0f) + Lanes::splat (0.02f) * a),
+              driveM (Lanes::splat (1.3f) + Lanes::splat (0.1f) * b)
         {
-            const auto gainV = 1.0f + 0.04f * a;
-            const auto driveV = Lanes::max (Lanes::splat (0.000001f), (1.3f + 0.2f * b) * 1.35f * 1.55f);
-            const auto u2 = gainV * s;
-            const auto yV = u2 + (padeTanh (driveV, u2) - u2) * 0.75f;
-            y = Lanes::select (vintage, y + (yV - y) * mode, y);
+            if (vintageRuns)
+            {
+                gainV = Lanes::splat (1.0f) + Lanes::splat (0.04f) * a;
+                driveV = Lanes::max (Lanes::splat (0.000001f),
+                                     (Lanes::splat (1.3f) + Lanes::splat (0.2f) * b) * Lanes::splat (1.35f) * Lanes::splat (1.55f));
+            }
         }
-        return Lanes::select (mix <= stageSilentMix, x, x + (y - x) * mix);
+
+        Float4 mix, mode;
+        Mask4 vintage;
+        bool vintageRuns;
+        Float4 gainM, driveM, gainV {}, driveV {};
+    };
+
+    // Four consecutive samples of one channel: input x and shelved s.
+    static Float4 saturate (Float4 x, Float4 s, const Frames& f) noexcept
+    {
+        const auto u = f.gainM * s;
+        auto y = u + (preciseTanh (f.driveM * u) - u) * Lanes::splat (0.4f);
+
+        if (f.vintageRuns)
+        {
+            const auto u2 = f.gainV * s;
+            const auto yV = u2 + (padeTanh (f.driveV, u2) - u2) * Lanes::splat (0.75f);
+            y = Lanes::select (f.vintage, y + (yV - y) * f.mode, y);
+        }
+        return Lanes::select (f.mix <= Lanes::splat (stageSilentMix), x, x + (y - x) * f.mix);
+    }
+
+    // The shelf over frames start .. start + n - 1 into shelvedValues: four frames at a time in
+    // and out, the section itself stepping frame by frame.
+    template <size_t numChannels>
+    void shelve (const float* const* channels, int start, int n) noexcept
+    {
+        auto shelf = trafoShelf75;  // a local copy stays in registers
+        const auto* left = channels[0] + start;
+        const auto* right = channels[numChannels - 1] + start;
+        const auto rightOf = [] (Float4 frames) { return numChannels > 1 ? frames : Float4 {}; };
+
+        int i = 0;
+        for (; i + 4 <= n; i += 4)
+        {
+            // [L0 R0 L1 R1] and [L2 R2 L3 R3]; each frame then as [L R L R].
+            const auto l = Lanes::load (left + i, 4), r = rightOf (Lanes::load (right + i, 4));
+            const auto frames01 = __builtin_shufflevector (l, r, 0, 4, 1, 5);
+            const auto frames23 = __builtin_shufflevector (l, r, 2, 6, 3, 7);
+            const auto y0 = shelf.process (Lanes::lowHalves (frames01));
+            const auto y1 = shelf.process (Lanes::highHalves (frames01));
+            const auto y2 = shelf.process (Lanes::lowHalves (frames23));
+            const auto y3 = shelf.process (Lanes::highHalves (frames23));
+
+            const auto out01 = __builtin_shufflevector (y0, y1, 0, 1, 4, 5);
+            const auto out23 = __builtin_shufflevector (y2, y3, 0, 1, 4, 5);
+            Lanes::store (shelvedValues[0].data() + i, __builtin_shufflevector (out01, out23, 0, 2, 4, 6), 4);
+            if constexpr (numChannels > 1)
+                Lanes::store (shelvedValues[1].data() + i, __builtin_shufflevector (out01, out23, 1, 3, 5, 7), 4);
+        }
+
+        for (; i < n; ++i)
+        {
+            const auto y = shelf.process (loadLanes<numChannels> (channels, start + i));
+            for (size_t ch = 0; ch < numChannels; ++ch)
+                shelvedValues[ch][(size_t) i] = y[ch];
+        }
+        trafoShelf75 = shelf;
     }
 
     static constexpr int scratchLength = 128;
     std::array<float, scratchLength> shelvedValues[2] {}, lfoValues[2] {};
-    IirSection trafoShelf75;  // lanes 2 and 3 repeat lanes 0 and 1
+    StereoSection trafoShelf75;
     SineLfo lfoA, lfoB;
     int trafoTailSamples = 0;
     int tailLength = 1;

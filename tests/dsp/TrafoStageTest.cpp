@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace Qorvane::dsp;
 
 using namespace kavro::test;
@@ -32,7 +34,142 @@ std::pair<double, double> gainRange (float mode)
     }
     return { lowest, highest };
 }
+
+std::uint32_t bitsOf (float x)
+{
+    std::uint32_t bits;
+    std::memcpy (&bits, &x, sizeof (bits));
+    return bits;
+}
+
+// The stage written frame by frame, with JUCE's table oscillators and IIR filters.
+class FrameByFrameTrafo
+{
+public:
+    explicit FrameByFrameTrafo (double sampleRate)
+    {
+        for (auto [lfo, rate] : { std::pair (&lfoA, 0.25f), std::pair (&lfoB, 0.15f) })
+        {
+            lfo->initialise ([] (float x) { return std::sin (x); }, 128);
+            lfo->prepare ({ sampleRate, 1024, 1 });
+            lfo->setFrequency (rate, true);
+        }
+        const auto d = FilterDesign::lowShelf (75.0f, (float) sampleRate, 1.0901845f, 1.044119f);
+        for (auto& filter : shelf)
+            filter.coefficients = new juce::dsp::IIR::Coefficients<float> (d.b0, d.b1, d.b2, d.a0, d.a1, d.a2);
+    }
+
+    void setDrift (float drift)
+    {
+        lfoA.setFrequency (0.25f * (1.0f + drift));
+        lfoB.setFrequency (0.15f * (1.0f + drift));
+    }
+
+    void step (float* frame, size_t numChannels, float mix, float m, bool vintageActive)
+    {
+        const auto a = lfoA.processSample (0.0f), b = lfoB.processSample (0.0f);
+        for (size_t ch = 0; ch < numChannels; ++ch)
+        {
+            const auto x = frame[ch];
+            const auto s = shelf[ch].processSample (x);
+            if (mix <= 0.0001f)
+                continue;
+
+            const auto u = (1.0f + 0.02f * a) * s;
+            auto y = u + (preciseTanh ((1.3f + 0.1f * b) * u) - u) * 0.4f;
+            if (vintageActive)
+            {
+                const auto u2 = (1.0f + 0.04f * a) * s;
+                const auto d2 = std::max (0.000001f, (1.3f + 0.2f * b) * 1.35f * 1.55f);
+                const auto yV = u2 + (padeTanh (d2, u2) - u2) * 0.75f;
+                y = y + (yV - y) * m;
+            }
+            frame[ch] = x + (y - x) * mix;
+        }
+    }
+
+private:
+    juce::dsp::Oscillator<float> lfoA, lfoB;
+    juce::dsp::IIR::Filter<float> shelf[2];
+};
 } // namespace
+
+TEST (TrafoStage, MatchesTheFrameByFrameFormBitForBit)
+{
+    // Silence, then loud low tones with noise, through chunks of every length that matters around the stage's
+    // groups of four and its 128-frame passes, the mix fading between 0 and 1, the drift moving
+    // between chunks (the oscillators' glides restart, and now and then finish), long enough at
+    // 11025 Hz for both oscillators to wrap.
+    const int lengths[] { 1, 3, 4, 127, 128, 129, 1000 };
+    enum class Mode { modern, vintage, moving };
+    for (double fs : { 11025.0, 48000.0 })
+        for (size_t numChannels : { 1u, 2u })
+            for (auto mode : { Mode::modern, Mode::vintage, Mode::moving })
+            {
+                TrafoStage trafo;
+                trafo.prepare (fs);
+                FrameByFrameTrafo reference (fs);
+                juce::Random random (7);
+
+                int done = 0;
+                for (int chunk = 0; done < 84000; ++chunk)
+                {
+                    const auto n = lengths[chunk % 7];
+                    if (chunk % 10 < 6)
+                    {
+                        const auto drift = (2.0f * random.nextFloat() - 1.0f) * 0.004f;
+                        trafo.setDrift (drift);
+                        reference.setDrift (drift);
+                    }
+
+                    std::vector<float> left ((size_t) n), right ((size_t) n), mix ((size_t) n), modeMix ((size_t) n);
+                    for (size_t i = 0; i < (size_t) n; ++i)
+                    {
+                        const auto t = (double) done + (double) i;
+                        left[i] = (float) (0.9 * std::sin (0.02 * t)) + 0.3f * (random.nextFloat() - 0.5f);
+                        right[i] = (float) (0.7 * std::sin (0.013 * t + 1.0)) + 0.3f * (random.nextFloat() - 0.5f);
+                        if (t < 300.0)  // silence first, zeros of both signs into a clear shelf
+                        {
+                            left[i] = (int) t % 3 == 0 ? -0.0f : 0.0f;
+                            right[i] = (int) t % 5 < 2 ? -0.0f : 0.0f;
+                        }
+                        mix[i] = (float) juce::jlimit (0.0, 1.0, 0.5 + 0.8 * std::sin (t / 2000.0));
+                        modeMix[i] = mode == Mode::modern ? 0.0f
+                                   : mode == Mode::vintage ? 1.0f
+                                                           : (float) juce::jlimit (0.0, 1.0, 0.5 + 0.8 * std::sin (t / 700.0));
+                    }
+                    const auto moving = ModeBlend::isMoving (false, modeMix.data(), n);
+
+                    std::vector<float> expectedLeft (left), expectedRight (right);
+                    for (size_t i = 0; i < (size_t) n; ++i)
+                    {
+                        float frame[2] { left[i], right[i] };
+                        reference.step (frame, numChannels, mix[i], modeMix[i], ModeBlend::vintageActive (modeMix[i], moving));
+                        expectedLeft[i] = frame[0];
+                        expectedRight[i] = frame[1];
+                    }
+
+                    float* const channels[2] { left.data(), numChannels > 1 ? right.data() : left.data() };
+                    const ChunkControl control { mix.data(), modeMix.data(), moving };
+                    if (numChannels > 1)
+                        trafo.process<2> (channels, n, control);
+                    else
+                        trafo.process<1> (channels, n, control);
+
+                    for (size_t i = 0; i < (size_t) n; ++i)
+                    {
+                        ASSERT_EQ (bitsOf (left[i]), bitsOf (expectedLeft[i]))
+                            << fs << " Hz, " << numChannels << " channels, mode " << (int) mode << ", frame " << done + (int) i;
+                        if (numChannels > 1)
+                        {
+                            ASSERT_EQ (bitsOf (right[i]), bitsOf (expectedRight[i]))
+                                << fs << " Hz, mode " << (int) mode << ", frame " << done + (int) i;
+                        }
+                    }
+                    done += n;
+                }
+            }
+}
 
 // Figures: for a quiet signal tanh(d u) ~ d u and padeTanh(d, u) ~ u, so with the shelf's
 // 0.99952 at 1 kHz the Modern gain is (1 + 0.02 a)(0.6 + 0.4 (1.3 + 0.1 b)) x 0.99952 and the
