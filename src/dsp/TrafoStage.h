@@ -60,7 +60,9 @@ private:
             : mix (mixLanes),
               mode (modeLanes),
               vintage (control.vintageActive (modeLanes)),
+              fullyVintage (modeLanes >= Lanes::splat (1.0f)),
               vintageRuns (Lanes::any (vintage)),
+              modernRuns (Lanes::any (~fullyVintage)),
               gainM (Lanes::splat (1.0f) + Lanes::splat (0.02f) * a),
               driveM (Lanes::splat (1.3f) + Lanes::splat (0.1f) * b)
         {
@@ -73,22 +75,26 @@ private:
         }
 
         Float4 mix, mode;
-        Mask4 vintage;
-        bool vintageRuns;
+        Mask4 vintage, fullyVintage;
+        bool vintageRuns, modernRuns;
         Float4 gainM, driveM, gainV {}, driveV {};
     };
 
     // Four consecutive samples of one channel: input x and shelved s.
     static Float4 saturate (Float4 x, Float4 s, const Frames& f) noexcept
     {
-        const auto u = f.gainM * s;
-        auto y = u + (preciseTanh (f.driveM * u) - u) * Lanes::splat (0.4f);
+        auto y = s;
+        if (f.modernRuns)
+        {
+            const auto u = f.gainM * s;
+            y = u + (preciseTanh (f.driveM * u) - u) * Lanes::splat (0.4f);
+        }
 
         if (f.vintageRuns)
         {
             const auto u2 = f.gainV * s;
             const auto yV = u2 + (padeTanh (f.driveV, u2) - u2) * Lanes::splat (0.75f);
-            y = Lanes::select (f.vintage, y + (yV - y) * f.mode, y);
+            y = Lanes::select (f.vintage, blendModes (y, yV, f.mode, f.fullyVintage), y);
         }
         return Lanes::select (f.mix <= Lanes::splat (stageSilentMix), x, x + (y - x) * f.mix);
     }
