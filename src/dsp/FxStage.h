@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FilterPasses.h"
 #include "PadeTanh.h"
 #include "SectionLanes.h"
 #include "StageControl.h"
@@ -17,27 +18,42 @@ public:
     template <size_t numChannels>
     void process (float* const* channels, int numSamples, const ChunkControl& control) noexcept
     {
-        forEachFrame<numChannels> (channels, numSamples, control,
-                                   [this] (float* frame, const StageControl& c) { step<numChannels> (frame, c); });
-    }
-
-private:
-    template <size_t numChannels>
-    void step (float* samples, const StageControl& control) noexcept
-    {
-        mixStageInto<numChannels> (samples, control.mix, [&] (const LaneFrame& v)
+        forEachPassBlock (numSamples, [&] (int start, int n)
         {
-            const auto out = fxLowPass1500LowPass1100.process (fxHighPass175HighPass250.process (v));
-            if (! control.vintageActive)
-                return out;
-            const auto band = Lanes::highHalves (out);
-            const auto vintage = band + (padeTanh (1.8f, band) - band) * 0.35f;
-            return out + (vintage - out) * control.mode;
+            forEachAudibleRun (control.mix, start, start + n, [&] (int begin, int end)
+            {
+                const float* const source[2] { channels[0], channels[numChannels - 1] };
+                auto highPasses = fxHighPass175HighPass250;
+                auto lowPasses = fxLowPass1500LowPass1100;
+                for (int i = begin; i < end; ++i)
+                {
+                    const auto out = lowPasses.process (highPasses.process (loadLanes<numChannels> (source, i)));
+                    modern.storeLow (i - start, out);
+                    vintage.storeHigh (i - start, out);
+                }
+                fxHighPass175HighPass250 = highPasses;
+                fxLowPass1500LowPass1100 = lowPasses;
+            });
+            mixPass<numChannels> (channels, start, n, control, [this, moving = control.movingLanes()] (auto ch, int i, Float4 mode)
+            {
+                constexpr auto c = decltype (ch)::value;
+                const auto band = modern.channel<c> (i);
+                const auto vintageActive = ChunkControl::vintageActive (mode, moving);
+                if (! Lanes::any (vintageActive))
+                    return band;
+                const auto narrow = vintage.channel<c> (i);
+                const auto saturated = narrow + (padeTanh (Lanes::splat (1.8f), narrow) - narrow) * Lanes::splat (0.35f);
+                return Lanes::select (vintageActive, band + (saturated - band) * mode, band);
+            });
         });
     }
 
+private:
     // Lanes: the Modern band (175 Hz high-pass into 1500 Hz low-pass), then the Vintage band
     // (250 Hz into 1100 Hz).
     IirSection fxHighPass175HighPass250, fxLowPass1500LowPass1100;
+
+    // Per frame: the Modern band and the Vintage band.
+    FramePairs modern, vintage;
 };
 } // namespace Qorvane::dsp

@@ -45,9 +45,14 @@ struct ChunkControl
     StageControl at (int i) const noexcept { return { mix[i], mode[i], ModeBlend::vintageActive (mode[i], modeMoving) }; }
 
     // ModeBlend::vintageActive for four consecutive samples' mode values.
-    Mask4 vintageActive (Float4 modeLanes) const noexcept
+    Mask4 vintageActive (Float4 modeLanes) const noexcept { return vintageActive (modeLanes, movingLanes()); }
+
+    // The same with movingLanes() worked out once for a whole pass.
+    static Mask4 vintageActive (Float4 modeLanes, Mask4 moving) noexcept { return (modeLanes > Lanes::splat (0.00001f)) | moving; }
+    Mask4 movingLanes() const noexcept
     {
-        return (modeLanes > Lanes::splat (0.00001f)) | Mask4 { modeMoving ? -1 : 0, modeMoving ? -1 : 0, modeMoving ? -1 : 0, modeMoving ? -1 : 0 };
+        const auto lane = modeMoving ? -1 : 0;
+        return Mask4 { lane, lane, lane, lane };
     }
 };
 
