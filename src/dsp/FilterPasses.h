@@ -107,4 +107,57 @@ void mixPass (float* const* channels, int start, int n, ChunkControl control, We
     if constexpr (numChannels > 1)
         channel (std::integral_constant<size_t, 1> {});
 }
+// A stage whose sections work in lanes {left, right, left, right} and leave two results a channel
+// (lanes 0 and 1, lanes 2 and 3), over a chunk in place, four frames at a time: step (lanes)
+// steps the sections for one frame, wet (first, second, mode) turns four samples' results of
+// one channel into the stage's output. The sections step only for samples above the silent mix;
+// the others pass unchanged.
+template <size_t numChannels, typename Step, typename Wet>
+void processFrameQuads (float* const* channels, int numSamples, ChunkControl control, Step&& step, Wet&& wet) noexcept
+{
+    const auto silent = Lanes::splat (stageSilentMix);
+    float* const left = channels[0];
+    float* const right = channels[numChannels - 1];
+    const auto quad = [&] (int i, auto count)
+    {
+        const auto mix = Lanes::load (control.mix + i, count);
+        const auto l = Lanes::load (left + i, count);
+        const auto r = numChannels > 1 ? Lanes::load (right + i, count) : Float4 {};
+        const auto low = __builtin_shufflevector (l, r, 0, 4, 0, 4), high = __builtin_shufflevector (l, r, 2, 6, 2, 6);
+        const auto next = __builtin_shufflevector (l, r, 1, 5, 1, 5), last = __builtin_shufflevector (l, r, 3, 7, 3, 7);
+        const Float4 frames[4] { low, next, high, last };
+
+        Float4 out[4] {};
+        if (count == 4 && ! Lanes::any (mix <= silent))
+        {
+            for (int j = 0; j < 4; ++j)
+                out[j] = step (frames[j]);
+        }
+        else
+        {
+            for (int j = 0; j < (int) count; ++j)
+                if (mix[j] > stageSilentMix)
+                    out[j] = step (frames[j]);
+        }
+
+        // Lanes of the four frames' results regrouped a channel and a result at a time.
+        const auto t0 = __builtin_shufflevector (out[0], out[1], 0, 4, 1, 5), t1 = __builtin_shufflevector (out[0], out[1], 2, 6, 3, 7);
+        const auto t2 = __builtin_shufflevector (out[2], out[3], 0, 4, 1, 5), t3 = __builtin_shufflevector (out[2], out[3], 2, 6, 3, 7);
+        const auto mode = Lanes::load (control.mode + i, count);
+        const auto mixInto = [&] (float* samples, Float4 dry, Float4 first, Float4 second)
+        {
+            const auto y = dry + (wet (first, second, mode) - dry) * mix;
+            Lanes::store (samples + i, Lanes::select (mix <= silent, dry, y), count);
+        };
+        mixInto (left, l, __builtin_shufflevector (t0, t2, 0, 1, 4, 5), __builtin_shufflevector (t1, t3, 0, 1, 4, 5));
+        if constexpr (numChannels > 1)
+            mixInto (right, r, __builtin_shufflevector (t0, t2, 2, 3, 6, 7), __builtin_shufflevector (t1, t3, 2, 3, 6, 7));
+    };
+
+    int i = 0;
+    for (; i + 4 <= numSamples; i += 4)
+        quad (i, std::integral_constant<int, 4> {});
+    if (i < numSamples)
+        quad (i, numSamples - i);
+}
 } // namespace Qorvane::dsp

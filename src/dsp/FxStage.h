@@ -18,42 +18,26 @@ public:
     template <size_t numChannels>
     void process (float* const* channels, int numSamples, const ChunkControl& control) noexcept
     {
-        forEachPassBlock (numSamples, [&] (int start, int n)
-        {
-            forEachAudibleRun (control.mix, start, start + n, [&] (int begin, int end)
+        auto highPasses = fxHighPass175HighPass250;
+        auto lowPasses = fxLowPass1500LowPass1100;
+        processFrameQuads<numChannels> (
+            channels, numSamples, control,
+            [&highPasses, &lowPasses] (Float4 x) { return lowPasses.process (highPasses.process (x)); },
+            [moving = control.movingLanes()] (Float4 modern, Float4 narrow, Float4 mode)
             {
-                const float* const source[2] { channels[0], channels[numChannels - 1] };
-                auto highPasses = fxHighPass175HighPass250;
-                auto lowPasses = fxLowPass1500LowPass1100;
-                for (int i = begin; i < end; ++i)
-                {
-                    const auto out = lowPasses.process (highPasses.process (loadLanes<numChannels> (source, i)));
-                    modern.storeLow (i - start, out);
-                    vintage.storeHigh (i - start, out);
-                }
-                fxHighPass175HighPass250 = highPasses;
-                fxLowPass1500LowPass1100 = lowPasses;
-            });
-            mixPass<numChannels> (channels, start, n, control, [this, moving = control.movingLanes()] (auto ch, int i, Float4 mode)
-            {
-                constexpr auto c = decltype (ch)::value;
-                const auto band = modern.channel<c> (i);
                 const auto vintageActive = ChunkControl::vintageActive (mode, moving);
                 if (! Lanes::any (vintageActive))
-                    return band;
-                const auto narrow = vintage.channel<c> (i);
+                    return modern;
                 const auto saturated = narrow + (padeTanh (Lanes::splat (1.8f), narrow) - narrow) * Lanes::splat (0.35f);
-                return Lanes::select (vintageActive, band + (saturated - band) * mode, band);
+                return Lanes::select (vintageActive, modern + (saturated - modern) * mode, modern);
             });
-        });
+        fxHighPass175HighPass250 = highPasses;
+        fxLowPass1500LowPass1100 = lowPasses;
     }
 
 private:
     // Lanes: the Modern band (175 Hz high-pass into 1500 Hz low-pass), then the Vintage band
     // (250 Hz into 1100 Hz).
     IirSection fxHighPass175HighPass250, fxLowPass1500LowPass1100;
-
-    // Per frame: the Modern band and the Vintage band.
-    FramePairs modern, vintage;
 };
 } // namespace Qorvane::dsp
