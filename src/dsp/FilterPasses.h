@@ -9,9 +9,11 @@
 
 namespace Qorvane::dsp
 {
-// The filter stages (warm, clara, fx) run a chunk in passes of up to FramePairs::length frames:
-// a filter pass steps the sections frame by frame and keeps their outputs as left/right pairs,
-// then a mix pass blends and mixes four samples of a channel at a time.
+// The filter stages (warm, clara, fx) work through a chunk in one of two ways. Where every
+// section takes the frame itself, processFrameQuads steps the sections for four frames and
+// then blends and mixes four samples of a channel at once. Where sections are staggered (one
+// feeds the next a frame later), a filter pass steps them over up to FramePairs::length frames
+// and keeps their outputs as left/right pairs, and mixPass then works four samples at a time.
 
 // One pair of section outputs (left, right) a frame.
 class FramePairs
