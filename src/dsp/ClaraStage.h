@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FilterPasses.h"
 #include "SectionLanes.h"
 #include "StageControl.h"
 
@@ -16,21 +17,17 @@ public:
     template <size_t numChannels>
     void process (float* const* channels, int numSamples, const ChunkControl& control) noexcept
     {
-        forEachFrame<numChannels> (channels, numSamples, control,
-                                   [this] (float* frame, const StageControl& c) { step<numChannels> (frame, c); });
+        auto section = claraPeak3k2k4;
+        processFrameQuads<numChannels> (
+            channels, numSamples, control, [&section] (Float4 x) { return section.process (x); },
+            [moving = control.movingLanes()] (Float4 modern, Float4 vintage, Float4 mode)
+            {
+                return Lanes::select (ChunkControl::vintageActive (mode, moving), modern + (vintage - modern) * mode, modern);
+            });
+        claraPeak3k2k4 = section;
     }
 
 private:
-    template <size_t numChannels>
-    void step (float* samples, const StageControl& control) noexcept
-    {
-        mixStageInto<numChannels> (samples, control.mix, [&] (const LaneFrame& x)
-        {
-            const auto out = claraPeak3k2k4.process (x);
-            return control.vintageActive ? out + (Lanes::highHalves (out) - out) * control.mode : out;
-        });
-    }
-
     // Lanes: the 3 kHz peak (Modern), then the 2.4 kHz peak (Vintage).
     IirSection claraPeak3k2k4;
 };

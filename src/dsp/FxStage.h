@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FilterPasses.h"
 #include "PadeTanh.h"
 #include "SectionLanes.h"
 #include "StageControl.h"
@@ -17,25 +18,24 @@ public:
     template <size_t numChannels>
     void process (float* const* channels, int numSamples, const ChunkControl& control) noexcept
     {
-        forEachFrame<numChannels> (channels, numSamples, control,
-                                   [this] (float* frame, const StageControl& c) { step<numChannels> (frame, c); });
+        auto highPasses = fxHighPass175HighPass250;
+        auto lowPasses = fxLowPass1500LowPass1100;
+        processFrameQuads<numChannels> (
+            channels, numSamples, control,
+            [&highPasses, &lowPasses] (Float4 x) { return lowPasses.process (highPasses.process (x)); },
+            [moving = control.movingLanes()] (Float4 modern, Float4 narrow, Float4 mode)
+            {
+                const auto vintageActive = ChunkControl::vintageActive (mode, moving);
+                if (! Lanes::any (vintageActive))
+                    return modern;
+                const auto saturated = narrow + (padeTanh (Lanes::splat (1.8f), narrow) - narrow) * Lanes::splat (0.35f);
+                return Lanes::select (vintageActive, modern + (saturated - modern) * mode, modern);
+            });
+        fxHighPass175HighPass250 = highPasses;
+        fxLowPass1500LowPass1100 = lowPasses;
     }
 
 private:
-    template <size_t numChannels>
-    void step (float* samples, const StageControl& control) noexcept
-    {
-        mixStageInto<numChannels> (samples, control.mix, [&] (const LaneFrame& v)
-        {
-            const auto out = fxLowPass1500LowPass1100.process (fxHighPass175HighPass250.process (v));
-            if (! control.vintageActive)
-                return out;
-            const auto band = Lanes::highHalves (out);
-            const auto vintage = band + (padeTanh (1.8f, band) - band) * 0.35f;
-            return out + (vintage - out) * control.mode;
-        });
-    }
-
     // Lanes: the Modern band (175 Hz high-pass into 1500 Hz low-pass), then the Vintage band
     // (250 Hz into 1100 Hz).
     IirSection fxHighPass175HighPass250, fxLowPass1500LowPass1100;

@@ -43,9 +43,19 @@ public:
     {
         auto y = b0 * in + z1;
         if constexpr (flushesTiny)
-            y = Lanes::select ((y > tiny) | (y < -tiny), y, Frame {});
+            y = Lanes::select (Lanes::abs (y) > Lanes::splat (tiny), y, Frame {});
         z1 = b1 * in - a1 * y + z2;
         z2 = b2 * in - a2 * y;
+        return y;
+    }
+
+    // A step that moves only the lanes set in `stepping`; the other lanes' state holds still.
+    Frame process (Frame in, Mask4 stepping) noexcept
+    {
+        const auto before1 = z1, before2 = z2;
+        const auto y = process (in);
+        z1 = Lanes::select (stepping, z1, before1);
+        z2 = Lanes::select (stepping, z2, before2);
         return y;
     }
 

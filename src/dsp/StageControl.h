@@ -42,26 +42,21 @@ struct ChunkControl
     const float* mode = nullptr;
     bool modeMoving = false;
 
-    StageControl at (int i) const noexcept { return { mix[i], mode[i], ModeBlend::vintageActive (mode[i], modeMoving) }; }
-
     // ModeBlend::vintageActive for four consecutive samples' mode values.
-    Mask4 vintageActive (Float4 modeLanes) const noexcept
+    Mask4 vintageActive (Float4 modeLanes) const noexcept { return vintageActive (modeLanes, movingLanes()); }
+
+    // The same with movingLanes() worked out once for a whole pass.
+    static Mask4 vintageActive (Float4 modeLanes, Mask4 moving) noexcept { return (modeLanes > Lanes::splat (0.00001f)) | moving; }
+    Mask4 movingLanes() const noexcept
     {
-        return (modeLanes > Lanes::splat (0.00001f)) | Mask4 { modeMoving ? -1 : 0, modeMoving ? -1 : 0, modeMoving ? -1 : 0, modeMoving ? -1 : 0 };
+        const auto lane = modeMoving ? -1 : 0;
+        return Mask4 { lane, lane, lane, lane };
     }
 };
 
 // A sample's channels laid out for four filter lanes: left and right in lanes 0 and 1 and again
 // in lanes 2 and 3. A mono stream leaves the right lanes at 0, so their filters stay clean.
 using LaneFrame = Float4;
-
-// Lanes 0 .. numChannels - 1 back into the samples.
-template <size_t numChannels>
-void storeLanes (float* samples, LaneFrame y) noexcept
-{
-    for (size_t ch = 0; ch < numChannels; ++ch)
-        samples[ch] = y[ch];
-}
 
 template <size_t numChannels>
 LaneFrame loadLanes (const float* samples) noexcept
@@ -79,37 +74,11 @@ inline Float4 blendModes (Float4 modern, Float4 vintage, Float4 mode, Mask4 full
     return Lanes::select (fullyVintage, vintage, modern + (vintage - modern) * mode);
 }
 
-// Runs a stage's step (frame, StageControl) on every frame of a chunk, in place.
-template <size_t numChannels, typename Step>
-void forEachFrame (float* const* channels, int numSamples, const ChunkControl& control, Step&& step) noexcept
-{
-    for (int i = 0; i < numSamples; ++i)
-    {
-        float frame[2] { channels[0][i], channels[numChannels - 1][i] };
-        step (frame, control.at (i));
-        for (size_t ch = 0; ch < numChannels; ++ch)
-            channels[ch][i] = frame[ch];
-    }
-}
-
 // Sample i of a chunk's channels in the lanes of loadLanes.
 template <size_t numChannels>
 LaneFrame loadLanes (const float* const* channels, int i) noexcept
 {
     const float frame[2] { channels[0][i], numChannels > 1 ? channels[numChannels - 1][i] : 0.0f };
     return loadLanes<numChannels> (frame);
-}
-
-// A stage's step on one frame: nothing at or below the silent mix; otherwise `wet` turns the
-// frame's lanes into the stage's output (channel ch in lane ch) and the mix blends it over the
-// dry samples.
-template <size_t numChannels, typename WetStep>
-void mixStageInto (float* samples, float mix, WetStep&& wet) noexcept
-{
-    if (mix <= stageSilentMix)
-        return;
-
-    const auto x = loadLanes<numChannels> (samples);
-    storeLanes<numChannels> (samples, x + (wet (x) - x) * mix);
 }
 } // namespace Qorvane::dsp
