@@ -9,10 +9,10 @@
 
 namespace Qorvane::dsp::PreciseMath
 {
-// exp and log in double precision, for a double or, with the same arithmetic lane by lane, a
-// Double2: the float functions built on them round once from a nearly exact double, so a
-// scalar and a vector evaluation give the same float, within one unit in the last place of
-// the true value.
+// exp and log evaluated in double precision, for a double or, with the same arithmetic lane by
+// lane, a Double2: the float functions built on them round once from a double far closer to
+// the true value than a float's half unit, so a scalar and a vector evaluation give the same
+// float, within one unit in the last place of the true value.
 using Uint64x2 = std::uint64_t __attribute__ ((vector_size (16)));
 
 template <typename To, typename From>
@@ -38,13 +38,15 @@ inline double select (bool condition, double a, double b) noexcept { return cond
 inline Double2 select (Int64x2 mask, Double2 a, Double2 b) noexcept { return Lanes::select (mask, a, b); }
 
 // exp y for y in [-40, 0]: y = k ln 2 + r with |r| <= ln 2 / 2 (ln 2 split so that k ln2Hi is
-// exact), exp r by its Taylor series to r^13 (remainder below 5e-18), scaled by 2^k.
+// exact), exp r by its Taylor series to r^10, scaled by 2^k. The remainder stays below 4e-13 of
+// the value: a float's half unit is 6e-8, so even where tanh's 1 - e cancels (e = exp(-2a),
+// a >= 2^-12) the error stays a hundred times below it.
 template <typename D, typename Bits>
 [[gnu::always_inline]] inline D expNonPositive (D y) noexcept
 {
     constexpr double shifter = 0x1.8p52, log2e = 0x1.71547652b82fep0;
     constexpr double ln2Hi = 0x1.62e42fee00000p-1, ln2Lo = 0x1.a39ef35793c76p-33;
-    constexpr int degree = 13;
+    constexpr int degree = 10;
 
     const D shifted = y * splat<D> (log2e) + splat<D> (shifter);
     const D k = shifted - splat<D> (shifter);
@@ -66,7 +68,7 @@ template <typename D, typename Bits>
     const auto r2 = r * r;
     const auto r4 = r2 * r2;
     const auto low = ((c (0) + c (1) * r) + (c (2) + c (3) * r) * r2) + ((c (4) + c (5) * r) + (c (6) + c (7) * r) * r2) * r4;
-    const auto high = ((c (8) + c (9) * r) + (c (10) + c (11) * r) * r2) + (c (12) + c (13) * r) * r4;
+    const auto high = (c (8) + c (9) * r) + c (10) * r2;
     const D p = low + high * (r4 * r4);
 
     const auto exponent = (bitCast<Bits> (shifted) - bitCast<Bits> (splat<D> (shifter)) + 1023u) << 52;
