@@ -88,7 +88,6 @@ void CharacterChain::startChunk (const ParameterRamps& r, int numSamples) noexce
 
     tube.updateWindows();
     grit.beginChunk (modeMix, numSamples);
-    gritCeiling = { r.ceilShapeGainHeld, GritStage::ceilingDb (r.ceilShapeGainHeld),
-                    r.ceilMoving ? r[Ramp::ceilShapeGain] : nullptr };
+    gritCeiling = { r.ceilShapeGains(), GritStage::ceilingDb (r.ceilShapeGainHeld) };
 }
 } // namespace Qorvane::dsp

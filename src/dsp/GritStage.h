@@ -3,6 +3,7 @@
 #include "GritDetector.h"
 #include "GritGainComputer.h"
 #include "PadeTanh.h"
+#include "RampOrHeld.h"
 #include "SmoothStep.h"
 #include "StageControl.h"
 
@@ -39,17 +40,10 @@ public:
     // The clamp's shaping ceiling over a chunk: held, or a gain a sample while it moves.
     struct Ceiling
     {
-        float heldGain = 1.0f;
-        float heldDb = 0.0f;
-        const float* gainRamp = nullptr;
+        RampOrHeld gain { 1.0f };
+        float heldDb = 0.0f;  // ceilingDb of the held gain
 
-        float gainAt (int i) const noexcept { return gainRamp != nullptr ? gainRamp[i] : heldGain; }
-        float dbAt (int i) const noexcept { return gainRamp != nullptr ? ceilingDb (gainRamp[i]) : heldDb; }
-        template <typename Count>
-        Float4 gainsAt (int i, Count count) const noexcept
-        {
-            return gainRamp != nullptr ? Lanes::load (gainRamp + i, count) : Lanes::splat (heldGain);
-        }
+        float dbAt (int i) const noexcept { return gain.ramp != nullptr ? ceilingDb (gain.ramp[i]) : heldDb; }
     };
 
     // A sample whose mix is at or below the silent mix passes unchanged and leaves the envelope
@@ -74,7 +68,7 @@ public:
                     auto* x = channels[ch] + k;
                     const auto v = Lanes::load (saturatedValues[ch].data() + i, count) * Lanes::load (gainValues.data() + i, count);
                     const auto out = nearCeiling (Lanes::load (x, count), v, Lanes::load (control.mode + k, count),
-                                                  Lanes::load (control.mix + k, count), ceiling.gainsAt (k, count));
+                                                  Lanes::load (control.mix + k, count), ceiling.gain.at (k, count));
                     Lanes::store (x, out, count);
                 });
         }
@@ -131,7 +125,7 @@ private:
                 const auto m = Lanes::load (mode + i, count);
                 const auto terms = steady ? steadyTerms : ModeTerms (m);
                 const auto x = Lanes::load (channels[ch] + k, count);
-                const auto lifted = Lanes::select (m > Lanes::splat (0.001f), lift (x, terms, ceiling.gainsAt (k, count)), x);
+                const auto lifted = Lanes::select (m > Lanes::splat (0.001f), lift (x, terms, ceiling.gain.at (k, count)), x);
                 Lanes::store (saturatedValues[ch].data() + i, saturate (lifted, terms), count);
             });
 
@@ -160,7 +154,7 @@ private:
             const auto envelope = Lanes::load (envelopeValues.data() + i, count);
             const auto m = Lanes::load (control.mode + k, count);
             auto target = Lanes::splat (1.0f);
-            if (ceiling.gainRamp != nullptr || ! gainComputer.allBelowKnee (envelope, ceiling.heldDb, m[0])
+            if (ceiling.gain.ramp != nullptr || ! gainComputer.allBelowKnee (envelope, ceiling.heldDb, m[0])
                 || Lanes::any (m != m[0]))
             {
                 Float4 ceilDb {};

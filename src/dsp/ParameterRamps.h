@@ -38,10 +38,7 @@ public:
     RampOrHeld ceilClampGains() const noexcept { return rampOrHeld (ceilMoving, Ramp::ceilClampGain, ceilClampGainHeld); }
     RampOrHeld releaseCoefs() const noexcept { return rampOrHeld (releaseCoefMoving, Ramp::releaseCoef, releaseCoefAtBlockStart); }
 
-    // The same for sample i.
-    float ceilShapeGainAt (int i) const noexcept { return ceilShapeGains().at (i); }
-    float ceilClampGainAt (int i) const noexcept { return ceilClampGains().at (i); }
-    float releaseCoefAt (int i) const noexcept { return releaseCoefs().at (i); }
+    // The limiter's coefficient at sample i: its ramp while it moves, else its value at the chunk start.
     float limiterCoefAt (int i) const noexcept { return limiterCoefMoving ? (*this)[Ramp::limiterCoef][i] : limiterCoefAtBlockStart; }
 
     LinearSmoother inGainSmoother { 1.0f };

@@ -110,16 +110,16 @@ TEST (ParameterRamps, RampsContinueAcrossChunksAndTrimTheMovingCeiling)
     ramps.render (500);
     EXPECT_TRUE (ramps.ceilMoving);
     EXPECT_NEAR (ramps[Ramp::ceilGain][499], 1.0f - 0.5f * 500.0f / 960.0f, 1.0e-5f);
-    EXPECT_FLOAT_EQ (ramps.ceilShapeGainAt (499), ramps[Ramp::ceilGain][499] * 0.9998849f);
-    EXPECT_FLOAT_EQ (ramps.ceilClampGainAt (499), ramps[Ramp::ceilGain][499] * 0.99426007f);
+    EXPECT_FLOAT_EQ (ramps.ceilShapeGains().at (499), ramps[Ramp::ceilGain][499] * 0.9998849f);
+    EXPECT_FLOAT_EQ (ramps.ceilClampGains().at (499), ramps[Ramp::ceilGain][499] * 0.99426007f);
 
     ramps.render (460);
     EXPECT_EQ (ramps[Ramp::ceilGain][459], 0.5f);   // the last step lands on the target
 
     ramps.render (16);
     EXPECT_FALSE (ramps.ceilMoving);
-    EXPECT_EQ (ramps.ceilShapeGainAt (0), 0.5f * 0.9998849f);
-    EXPECT_EQ (ramps.ceilClampGainAt (15), 0.5f * 0.99426007f);
+    EXPECT_EQ (ramps.ceilShapeGains().at (0), 0.5f * 0.9998849f);
+    EXPECT_EQ (ramps.ceilClampGains().at (15), 0.5f * 0.99426007f);
 }
 
 TEST (ParameterRamps, CoefficientsAtRestReadTheirValueAtTheChunkStart)
@@ -129,7 +129,7 @@ TEST (ParameterRamps, CoefficientsAtRestReadTheirValueAtTheChunkStart)
     ramps.releaseCoefSmoother.setCurrentAndTargetValue (0.9f);
     ramps.render (64);
     EXPECT_FALSE (ramps.releaseCoefMoving);
-    EXPECT_EQ (ramps.releaseCoefAt (63), 0.9f);
+    EXPECT_EQ (ramps.releaseCoefs().at (63), 0.9f);
 
     ramps.limiterCoefSmoother.setCurrentAndTargetValue (0.99f);
     ramps.limiterCoefSmoother.setTargetValue (0.9f);
