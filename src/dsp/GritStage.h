@@ -125,7 +125,8 @@ private:
                 const auto m = Lanes::load (mode + i, count);
                 const auto terms = steady ? steadyTerms : ModeTerms (m);
                 const auto x = Lanes::load (channels[ch] + k, count);
-                const auto lifted = Lanes::select (m > Lanes::splat (0.001f), lift (x, terms, ceiling.gain.at (k, count)), x);
+                const auto lifts = m > Lanes::splat (0.001f);
+                const auto lifted = Lanes::any (lifts) ? Lanes::select (lifts, lift (x, terms, ceiling.gain.at (k, count)), x) : x;
                 Lanes::store (saturatedValues[ch].data() + i, saturate (lifted, terms), count);
             });
 
@@ -140,9 +141,11 @@ private:
     // The envelope over frames start .. start + n - 1 (i = 0 .. n - 1 in the scratch).
     void followEnvelope (int start, int n, const ChunkControl& control) noexcept
     {
+        auto follower = detector;  // a local copy stays in a register across the loop
         for (int i = 0; i < n; ++i)
             if (control.mix[start + i] > stageSilentMix)
-                envelopeValues[(size_t) i] = detector.follow (levelValues[(size_t) i], attackCoef, releaseCoef);
+                envelopeValues[(size_t) i] = follower.follow (levelValues[(size_t) i], attackCoef, releaseCoef);
+        detector = follower;
     }
 
     // The gain computer's targets, four frames at a time.
@@ -170,15 +173,17 @@ private:
     // to each saturated frame and the lowest gain for the meter.
     void followGain (int start, int n, const ChunkControl& control) noexcept
     {
+        auto followed = gritGain;
         for (int i = 0; i < n; ++i)
         {
             if (control.mix[start + i] <= stageSilentMix)
                 continue;
             const auto target = targetValues[(size_t) i];
-            const auto c = target < gritGain ? attackCoef : releaseCoef;
-            gritGain = c * gritGain + (1.0f - c) * target;
-            gainValues[(size_t) i] = gritGain;
+            const auto c = target < followed ? attackCoef : releaseCoef;
+            followed = c * followed + (1.0f - c) * target;
+            gainValues[(size_t) i] = followed;
         }
+        gritGain = followed;
 
         auto lowest = Lanes::splat (lowestGain);
         forEachQuad (n, [&] (int i, auto count)
