@@ -1,9 +1,24 @@
 #include "AudioEngine.h"
 
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+ #define KAVRO_WIDE_CHAIN 1
+#else
+ #define KAVRO_WIDE_CHAIN 0
+#endif
+
 namespace Qorvane::dsp
 {
 namespace
 {
+bool processorHasAvx2() noexcept
+{
+#if KAVRO_WIDE_CHAIN
+    return __builtin_cpu_supports ("avx2");
+#else
+    return false;
+#endif
+}
+
 float onOff (bool on) noexcept { return on ? 1.0f : 0.0f; }
 
 // A sample that is not a finite number enters the chain as silence, so it cannot poison the
@@ -47,6 +62,7 @@ void AudioEngine::prepare (double sampleRate, int blockSize, int numChannels, co
     limiterModeCache = p.safeLimiterMode;
     limiterRateCache = sampleRateF;
     lastLinkMode = p.clampLinkMode;
+    wideInstructions = processorHasAvx2();
 }
 
 // The smoothers that follow one setting each. `assign` jumps (preparation) or sets a target (block).
@@ -157,9 +173,9 @@ BlockMeters AudioEngine::process (juce::AudioBuffer<float>& buffer, const Engine
         startChunk (chunk, numChannels);
 
         if (numChannels == 1)
-            processChunk<1> (buffer.getArrayOfWritePointers(), offset, chunk);
+            runChunk<1> (buffer.getArrayOfWritePointers(), offset, chunk);
         else
-            processChunk<2> (buffer.getArrayOfWritePointers(), offset, chunk);
+            runChunk<2> (buffer.getArrayOfWritePointers(), offset, chunk);
 
         finishChunk (buffer, offset, chunk, bypassMoving);
         offset += chunk;
@@ -284,6 +300,36 @@ void forEachFrame (float* const* chunk, int numSamples, Step&& step) noexcept
     }
 }
 } // namespace
+
+// The chain is built twice from the same source: for the baseline instruction set and for AVX2,
+// whose three-operand and blend instructions do the same arithmetic in fewer steps. Neither
+// build fuses a multiply and an add, so both give every sample bit for bit the same.
+template <int numChannels>
+void AudioEngine::runChunk (float* const* channels, int offset, int numSamples) noexcept
+{
+#if KAVRO_WIDE_CHAIN
+    if (wideInstructions)
+    {
+        processChunkWide<numChannels> (channels, offset, numSamples);
+        return;
+    }
+#endif
+    processChunkBaseline<numChannels> (channels, offset, numSamples);
+}
+
+template <int numChannels>
+[[gnu::flatten]] void AudioEngine::processChunkBaseline (float* const* channels, int offset, int numSamples) noexcept
+{
+    processChunk<numChannels> (channels, offset, numSamples);
+}
+
+#if KAVRO_WIDE_CHAIN
+template <int numChannels>
+[[gnu::flatten, gnu::target ("avx2")]] void AudioEngine::processChunkWide (float* const* channels, int offset, int numSamples) noexcept
+{
+    processChunk<numChannels> (channels, offset, numSamples);
+}
+#endif
 
 // The fixed per-sample chain, one step at a time over the whole chunk. Each step's state depends
 // only on its own input and the ramps, so this gives exactly the result of running the chain

@@ -40,6 +40,10 @@ public:
     BlockMeters process (juce::AudioBuffer<float>&, const EngineParameters&) noexcept;
 
     float getSampleRate() const noexcept { return sampleRateF; }
+
+    // Whether chunks run through the AVX2 build of the chain (set in prepare where the processor
+    // has AVX2; tests switch it to compare both builds).
+    bool wideInstructions = false;
     int getPreparedBlockSize() const noexcept { return preparedBlockSize; }
 
     ParameterRamps ramps;
@@ -62,7 +66,13 @@ private:
 
     void startChunk (int numSamples, int numChannels) noexcept;
     template <int numChannels>
+    void runChunk (float* const* channels, int offset, int numSamples) noexcept;
+    template <int numChannels>
     void processChunk (float* const* channels, int offset, int numSamples) noexcept;
+    template <int numChannels>
+    void processChunkBaseline (float* const* channels, int offset, int numSamples) noexcept;
+    template <int numChannels>
+    void processChunkWide (float* const* channels, int offset, int numSamples) noexcept;
     Clamp::Controls clampControls() const noexcept;
     template <int numChannels>
     void applySafeLimiter (int i, float* frame) noexcept;
