@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FloatLanes.h"
 #include "TptFilter.h"
 
 namespace Qorvane::dsp
@@ -75,4 +76,69 @@ private:
     bool enabled = true;
     bool moving = false;
 };
+
+// Defined here so that the chain's builds (baseline and AVX2) each take it in.
+inline void InputFilterSection::processSettledStereo (float* left, float* right, int numSamples) noexcept
+{
+    // Lanes: left high-pass, right high-pass, left low-pass, right low-pass.
+    TptFilter* filters[] { &inputHighPass[0], &inputHighPass[1], &inputLowPass[0], &inputLowPass[1] };
+    const auto gather = [&filters] (float TptFilter::*member)
+    {
+        return Float4 { filters[0]->*member, filters[1]->*member, filters[2]->*member, filters[3]->*member };
+    };
+    const auto g = gather (&TptFilter::g), h = gather (&TptFilter::h), k = gather (&TptFilter::gPlusR2);
+    auto s1 = gather (&TptFilter::s1), s2 = gather (&TptFilter::s2);
+
+    // Lanes 0 and 1 from one register, 2 and 3 from the other.
+    const auto keepLanes = [] (Float4& target, Float4 low, Float4 high) { target = __builtin_shufflevector (low, high, 0, 1, 6, 7); };
+
+    Float4 yHP, yLP;
+    const auto step = [&] (Float4 x)
+    {
+        yHP = h * (x - s1 * k - s2);
+        const auto yBP = yHP * g + s1;
+        s1 = yHP * g + yBP;
+        yLP = yBP * g + s2;
+        s2 = yBP * g + yLP;
+    };
+
+    // The high-passes' first step leaves the low-passes untouched; they take the first filtered
+    // sample on the next step.
+    auto yL = left[0] * ramps.inGain[0], yR = right[0] * ramps.inGain[0];
+    {
+        const auto before1 = s1, before2 = s2;
+        step (Float4 { yL, yR, 0.0f, 0.0f });
+        keepLanes (s1, s1, before1);
+        keepLanes (s2, s2, before2);
+        yL = yL + (yHP[0] - yL) * ramps.hpfOn[0];
+        yR = yR + (yHP[1] - yR) * ramps.hpfOn[0];
+    }
+
+    for (int i = 1; i < numSamples; ++i)
+    {
+        const auto xL = left[i] * ramps.inGain[i], xR = right[i] * ramps.inGain[i];
+        step (Float4 { xL, xR, yL, yR });
+        left[i - 1] = yL + (yLP[2] - yL) * ramps.lpfOn[i - 1];
+        right[i - 1] = yR + (yLP[3] - yR) * ramps.lpfOn[i - 1];
+        yL = xL + (yHP[0] - xL) * ramps.hpfOn[i];
+        yR = xR + (yHP[1] - xR) * ramps.hpfOn[i];
+    }
+
+    // The low-passes' last step leaves the high-passes untouched.
+    {
+        const auto before1 = s1, before2 = s2;
+        step (Float4 { 0.0f, 0.0f, yL, yR });
+        keepLanes (s1, before1, s1);
+        keepLanes (s2, before2, s2);
+        const auto last = numSamples - 1;
+        left[last] = yL + (yLP[2] - yL) * ramps.lpfOn[last];
+        right[last] = yR + (yLP[3] - yR) * ramps.lpfOn[last];
+    }
+
+    for (size_t lane = 0; lane < 4; ++lane)
+    {
+        filters[lane]->s1 = s1[lane];
+        filters[lane]->s2 = s2[lane];
+    }
+}
 } // namespace Qorvane::dsp
