@@ -99,16 +99,13 @@ void mixPass (float* const* channels, int start, int n, ChunkControl control, We
             const auto y = dry + (wet (ch, i, Lanes::load (modes + i, count)) - dry) * mix;
             Lanes::store (samples + i, Lanes::select (mix <= silent, dry, y), count);
         };
-        int i = 0;
-        for (; i + 4 <= n; i += 4)
-            quad (i, std::integral_constant<int, 4> {});
-        if (i < n)
-            quad (i, n - i);
+        forEachQuad (n, quad);
     };
     channel (std::integral_constant<size_t, 0> {});
     if constexpr (numChannels > 1)
         channel (std::integral_constant<size_t, 1> {});
 }
+
 // A stage whose sections work in lanes {left, right, left, right} and leave two results a channel
 // (lanes 0 and 1, lanes 2 and 3), over a chunk in place, four frames at a time: step (lanes)
 // steps the sections for one frame, wet (first, second, mode) turns four samples' results of
@@ -156,10 +153,6 @@ void processFrameQuads (float* const* channels, int numSamples, ChunkControl con
             mixInto (right, r, __builtin_shufflevector (t0, t2, 2, 3, 6, 7), __builtin_shufflevector (t1, t3, 2, 3, 6, 7));
     };
 
-    int i = 0;
-    for (; i + 4 <= numSamples; i += 4)
-        quad (i, std::integral_constant<int, 4> {});
-    if (i < numSamples)
-        quad (i, numSamples - i);
+    forEachQuad (numSamples, quad);
 }
 } // namespace Qorvane::dsp

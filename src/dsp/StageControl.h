@@ -25,9 +25,12 @@ inline bool isMoving (bool smootherCounting, const float* modeMix, int numSample
         || (numSamples >= 2 && std::abs (modeMix[numSamples - 1] - modeMix[0]) > 0.000001f);
 }
 
+// Above this mode value the Vintage path runs.
+constexpr float vintageFloor = 0.00001f;
+
 inline bool vintageActive (float mode, bool moving) noexcept
 {
-    return mode > 0.00001f || moving;
+    return mode > vintageFloor || moving;
 }
 } // namespace ModeBlend
 
@@ -46,7 +49,7 @@ struct ChunkControl
     Mask4 vintageActive (Float4 modeLanes) const noexcept { return vintageActive (modeLanes, movingLanes()); }
 
     // The same with movingLanes() worked out once for a whole pass.
-    static Mask4 vintageActive (Float4 modeLanes, Mask4 moving) noexcept { return (modeLanes > Lanes::splat (0.00001f)) | moving; }
+    static Mask4 vintageActive (Float4 modeLanes, Mask4 moving) noexcept { return (modeLanes > Lanes::splat (ModeBlend::vintageFloor)) | moving; }
     Mask4 movingLanes() const noexcept
     {
         const auto lane = modeMoving ? -1 : 0;
