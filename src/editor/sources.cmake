@@ -1,2 +1,7 @@
 list(APPEND KAVRO_UI_SOURCES
-    editor/CreateEditor.cpp)
+    editor/CreateEditor.cpp
+    editor/AaxAutomationEditor.cpp
+    editor/MapLevelToLeds.cpp
+    editor/KavroMeterBar.cpp
+    editor/KavroLEDBar.cpp
+    editor/KavroGRBar.cpp)

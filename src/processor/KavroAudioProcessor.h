@@ -84,6 +84,11 @@ public:
     std::atomic<float> gainReductionDb[2] { 0.0f, 0.0f };
     std::atomic<int> meterBlockCount { 0 };
 
+    // The meter values as the editor reads them: single relaxed loads, no lock.
+    float getOutputLevelDb (int channel) const noexcept { return outputLevelDb[channel & 1].load (std::memory_order_relaxed); }
+    float getGainReductionDb (int channel) const noexcept { return gainReductionDb[channel & 1].load (std::memory_order_relaxed); }
+    int getMeterBlockCount() const noexcept { return meterBlockCount.load (std::memory_order_relaxed); }
+
     void prepareCoreDsp (double sampleRate, int maximumBlockSize, int numChannels);
     // ---- end of audio path ----
 
