@@ -2,6 +2,7 @@
 #include "editor/KavroGRBar.h"
 #include "editor/KavroLEDBar.h"
 #include "processor/KavroAudioProcessor.h"
+#include "ui/Palette.h"
 
 #include <gtest/gtest.h>
 
@@ -248,8 +249,20 @@ TEST_F (MeterTest, PaintsLitLedsInTheirColours)
 
     const auto levelImage = snapshot (level, 2.0f);
     const auto reductionImage = snapshot (reduction, 2.0f);
-    keepSnapshot (levelImage, "meter-level-minus11");
-    keepSnapshot (reductionImage, "meter-gr-minus11");
+    {
+        // Both meters on the editor's dark face, where they are seen.
+        struct Backdrop : juce::Component
+        {
+            void paint (juce::Graphics& g) override { g.fillAll (Palette::nearBlack); }
+        } backdrop;
+        backdrop.setSize (144, 288);
+        reduction.setTopLeftPosition (8, 8);
+        level.setTopLeftPosition (88, 8);
+        backdrop.addAndMakeVisible (reduction);
+        backdrop.addAndMakeVisible (level);
+        keepSnapshot (snapshot (backdrop, 2.0f), "meters-minus11");
+        backdrop.removeAllChildren();
+    }
 
     const auto centre = [] (const KavroMeterBar& m, int ch, int led) { return (m.getLedBounds (ch, led).getCentre() * 2.0f).toInt(); };
     EXPECT_EQ (pixelAt (levelImage, centre (level, 0, 0).x, centre (level, 0, 0).y), juce::Colours::white);

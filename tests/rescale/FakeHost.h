@@ -2,6 +2,7 @@
 
 #include "common/ui/UiHarness.h"
 #include "rescale/Editor.h"
+#include "ui/EmbeddedTypefaces.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -59,7 +60,7 @@ public:
     qorRescale::Editor& open()
     {
         editor = std::make_unique<qorRescale::Editor> (processor, designSizedEditor (processor), "Kavro",
-                                                       juce::Font (18.0f), screen());
+                                                       montserratFont (18.0f), screen());
         container.addAndMakeVisible (*editor);
         editor->addComponentListener (this);
         followEditor();
