@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
 
 namespace
 {
@@ -138,28 +139,47 @@ TEST (SliderValueText, AMaximumBelowTheMinimumCountsAsTheMinimum)
     EXPECT_EQ (SliderValueText::toValue ("-7", 0.0, 5.0, 3.0, {}), 5.0);
 }
 
+// A decimal-comma locale for LC_NUMERIC: an installed one, else one compiled into a temporary
+// folder when the system has the locale sources. False when neither works.
+bool useDecimalCommaLocale (const juce::File& folder)
+{
+    for (auto* name : { "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8" })
+        if (std::setlocale (LC_NUMERIC, name) != nullptr)
+            return true;
+
+    juce::ChildProcess localedef;
+    folder.createDirectory();
+    const auto target = folder.getChildFile ("de_DE.UTF-8").getFullPathName();
+
+    const auto compiled = localedef.start (juce::StringArray { "localedef", "-i", "de_DE", "-f", "UTF-8", target }, 0)
+                          && localedef.waitForProcessToFinish (60000) && localedef.getExitCode() == 0;
+
+    // Once loaded, the locale no longer needs its files.
+    setenv ("LOCPATH", folder.getFullPathName().toRawUTF8(), 1);
+    const auto found = compiled && std::setlocale (LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    unsetenv ("LOCPATH");
+    folder.deleteRecursively();
+    return found;
+}
+
 // A host may run with a decimal comma in LC_NUMERIC: texts must read and show the same.
 TEST (SliderValueText, IgnoresADecimalCommaLocale)
 {
-    const std::string previous = std::setlocale (LC_NUMERIC, nullptr);
-    bool found = false;
+    struct RestoreLocale
+    {
+        ~RestoreLocale() { std::setlocale (LC_NUMERIC, previous.c_str()); }
+        const std::string previous = std::setlocale (LC_NUMERIC, nullptr);
+    } restore;
+    const juce::TemporaryFile folder;
 
-    for (auto* name : { "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE", "nl_NL.UTF-8" })
-        if (std::setlocale (LC_NUMERIC, name) != nullptr)
-        {
-            found = true;
-            break;
-        }
+    if (! useDecimalCommaLocale (folder.getFile()))
+        GTEST_SKIP() << "no decimal-comma locale available";
 
-    if (! found)
-        GTEST_SKIP() << "no decimal-comma locale installed";
-
+    ASSERT_STREQ (std::localeconv()->decimal_point, ",");
     auto fader = makeSlider (Knob::fader, 0.0);
     EXPECT_EQ (fader->getValueFromText ("1.5"), 1.5);
     EXPECT_EQ (fader->getValueFromText ("3,456"), 3.46);
     EXPECT_EQ (fader->getTextFromValue (1.5), "1.50");
     EXPECT_EQ (fader->getTextFromValue (-0.001), "0.00");
-
-    std::setlocale (LC_NUMERIC, previous.c_str());
 }
 } // namespace
