@@ -19,7 +19,7 @@ public:
     InteractiveSlider();
     ~InteractiveSlider() override;
 
-    juce::Label* valueLabel = nullptr;   // not owned; null selects the painted readout
+    juce::Label* valueLabel = nullptr;   // not owned, and must outlive the slider; null selects the painted readout
     juce::String valueLabelRestText;
     int decimalPlaces = 2;
     bool integerDisplay = false;

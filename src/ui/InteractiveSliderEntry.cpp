@@ -7,7 +7,7 @@
 void InteractiveSlider::mouseDoubleClick (const juce::MouseEvent&)
 {
     // Not juce::Slider's: its double-click would jump to the default the attachment set.
-    if (inlineEditActive || ! isEnabled())
+    if (inlineEditActive)
         return;
 
     if (valueLabel != nullptr)
