@@ -11,4 +11,17 @@ list(APPEND KAVRO_UI_SOURCES
     ui/BarButton.cpp
     ui/EphemeralOverlay.cpp
     ui/GritBackgroundLayer.cpp
-    ui/InfoPanel.cpp)
+    ui/InfoPanel.cpp
+    ui/KavroButtonLAF.cpp
+    ui/KavroKnobLAF.cpp
+    ui/KavroSmallWhiteKnobLAF.cpp
+    ui/KavroThumbLAF.cpp
+    ui/TransparentCalloutLaf_Global.cpp
+    ui/QorvaneHitboxLNF.cpp
+    ui/AnimatedKavroTextButton.cpp
+    ui/SliderValueText.cpp
+    ui/InteractiveSlider.cpp
+    ui/InteractiveSliderEntry.cpp
+    ui/InlineEditLabel.cpp
+    ui/InlineInputCapsule.cpp
+    ui/DeferredInlineEditors.cpp)

@@ -1,11 +1,17 @@
 #include "WidgetGallery.h"
 
+#include "common/ui/UiHarness.h"
 #include "resources/EmbeddedResources.h"
+#include "ui/AnimatedKavroTextButton.h"
 #include "ui/BarButton.h"
 #include "ui/EmbeddedTypefaces.h"
 #include "ui/EphemeralOverlay.h"
 #include "ui/GritBackgroundLayer.h"
 #include "ui/InfoPanel.h"
+#include "ui/InteractiveSlider.h"
+#include "ui/KavroButtonLAF.h"
+#include "ui/KavroKnobLAF.h"
+#include "ui/KavroThumbLAF.h"
 #include "ui/Palette.h"
 
 #include <functional>
@@ -54,6 +60,110 @@ std::unique_ptr<juce::Component> overlay (bool asPanel)
     return sized (std::move (o), 160, 100);
 }
 
+// A dark backdrop that owns a look-and-feel and one widget drawn with it.
+class LookAndFeelStage : public juce::Component
+{
+public:
+    LookAndFeelStage (std::unique_ptr<juce::LookAndFeel> lookToUse, std::unique_ptr<juce::Component> widgetToShow)
+        : look (std::move (lookToUse)), widget (std::move (widgetToShow))
+    {
+        setLookAndFeel (look.get());
+        addAndMakeVisible (*widget);
+    }
+
+    ~LookAndFeelStage() override
+    {
+        widget.reset();
+        setLookAndFeel (nullptr);
+    }
+
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff1c1c1cu)); }
+    void resized() override { widget->setBounds (getLocalBounds().reduced (8)); }
+
+private:
+    std::unique_ptr<juce::LookAndFeel> look;
+    std::unique_ptr<juce::Component> widget;
+};
+
+std::unique_ptr<juce::Component> staged (std::unique_ptr<juce::LookAndFeel> look, std::unique_ptr<juce::Component> widget,
+                                         int width, int height)
+{
+    return sized (std::make_unique<LookAndFeelStage> (std::move (look), std::move (widget)), width, height);
+}
+
+// A stage toggle as it shows once its colours have settled: on or off, held (hot) or not.
+std::unique_ptr<juce::Component> stageButton (bool on, bool hot)
+{
+    auto button = std::make_unique<AnimatedKavroTextButton> ("Warm");
+    button->setToggleState (on, juce::dontSendNotification);
+    if (hot)
+        button->setState (juce::Button::buttonDown);
+    button->tick();   // the first tick shows the state at once
+    return staged (std::make_unique<KavroButtonLAF>(), std::move (button), 116, 56);
+}
+
+std::unique_ptr<juce::Component> thumbFader()
+{
+    const auto image = embeddedImage (EmbeddedResources::KAVRO_SLIDER_PINK_png, EmbeddedResources::KAVRO_SLIDER_PINK_pngSize)
+                           .rescaled (72, 40);
+    auto slider = std::make_unique<InteractiveSlider>();
+    slider->setSliderStyle (juce::Slider::LinearVertical);
+    slider->setRange (-24.0, 24.0);
+    slider->setValue (6.0, juce::dontSendNotification);
+    return staged (makeThumbLookAndFeel (image, { 72, 40 }), std::move (slider), 96, 236);
+}
+
+// The release knob with its value readout showing, as while it is turned.
+std::unique_ptr<juce::Component> knobReadout()
+{
+    auto look = std::make_unique<KavroKnobLAF>();
+    look->knobImage = embeddedImage (EmbeddedResources::KAVRO_KNOB_WHITE_png, EmbeddedResources::KAVRO_KNOB_WHITE_pngSize)
+                          .rescaled (96, 96);
+    auto slider = std::make_unique<InteractiveSlider>();
+    slider->setSliderStyle (juce::Slider::RotaryVerticalDrag);
+    slider->setRange (1.0, 1000.0);
+    slider->setValue (250.0, juce::dontSendNotification);
+    slider->valueFontHeight = 21.0f;
+    slider->setColour (juce::Slider::textBoxTextColourId, Palette::accent);
+    slider->showValueNow();
+    return staged (std::move (look), std::move (slider), 112, 112);
+}
+
+// A fader's entry capsule open over its caption, with a value typed.
+class CapsuleScene : public juce::Component
+{
+public:
+    CapsuleScene()
+    {
+        caption.setText ("OUT", juce::dontSendNotification);
+        caption.setJustificationType (juce::Justification::centred);
+        caption.setFont (jostFont (26.0f));
+        slider.valueLabel = &caption;
+        slider.valueLabelRestText = "OUT";
+        slider.setColour (juce::Slider::textBoxTextColourId, juce::Colours::white);
+        addAndMakeVisible (slider);
+        addAndMakeVisible (caption);
+        setSize (120, 64);
+        slider.setBounds (0, 0, 120, 1);
+        caption.setBounds (0, 12, 120, 40);
+        slider.mouseDoubleClick (mouseEvent (slider, {}));
+        if (auto* capsule = slider.getCapsule())
+        {
+            capsule->getEditor().setText ("-6.5", false);
+            capsule->stopTimer();
+            capsule->setAlpha (1.0f);
+        }
+    }
+
+    ~CapsuleScene() override { slider.closeInlineEditors(); }
+
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff1c1c1cu)); }
+
+private:
+    InteractiveSlider slider;
+    juce::Label caption;
+};
+
 const std::map<juce::String, Maker>& gallery()
 {
     static const std::map<juce::String, Maker> widgets {
@@ -66,6 +176,13 @@ const std::map<juce::String, Maker>& gallery()
         { "overlay-panel", [] { return overlay (true); } },
         { "grit-background", [] { return sized (std::make_unique<GritBackgroundLayer>(), 200, 120); } },
         { "grit-background-art", backgroundArt },
+        { "stage-button-off", [] { return stageButton (false, false); } },
+        { "stage-button-off-hot", [] { return stageButton (false, true); } },
+        { "stage-button-on", [] { return stageButton (true, false); } },
+        { "stage-button-on-hot", [] { return stageButton (true, true); } },
+        { "fader-thumb", thumbFader },
+        { "knob-readout", knobReadout },
+        { "entry-capsule", [] { return std::unique_ptr<juce::Component> (std::make_unique<CapsuleScene>()); } },
     };
     return widgets;
 }
