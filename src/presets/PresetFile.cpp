@@ -3,6 +3,7 @@
 #include "PresetPaths.h"
 #include "SafeFileWrite.h"
 #include "processor/ParameterIds.h"
+#include "processor/RegularFileRead.h"
 #include "processor/StateDecoding.h"
 #include "processor/StateValidation.h"
 
@@ -97,10 +98,11 @@ bool findParamChild (const juce::ValueTree& tree, const juce::String& parameterI
 
 std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file)
 {
-    if (! file.existsAsFile() || file.getSize() > maxPresetFileBytes)
+    juce::MemoryBlock bytes;
+    if (! readRegularFile (file, (size_t) maxPresetFileBytes, bytes))
         return nullptr;
 
-    const auto text = file.loadFileAsString();
+    const auto text = juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
     if (! hasPlainShallowStructure (text) || StateDecoding::hasInnerProcessingInstruction (text))
         return nullptr;
 

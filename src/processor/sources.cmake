@@ -7,6 +7,7 @@ list(APPEND KAVRO_CORE_SOURCES
     processor/ParameterLayout.cpp
     processor/ParameterText.cpp
     processor/PluginFactory.cpp
+    processor/RegularFileRead.cpp
     processor/SlotTree.cpp
     processor/StateDecoding.cpp
     processor/StateSlots.cpp
