@@ -1,6 +1,7 @@
 #include "ChildProcess.h"
 #include "PresetTestFixture.h"
 #include "presets/PresetFile.h"
+#include "presets/PresetPaths.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -91,6 +92,18 @@ TEST_F (HostileFiles, AManifestOfAMillionLinesIsNotRead)
     EXPECT_TRUE (factoryFile ("Retired.qor").existsAsFile()) << "a manifest this large was not written here";
 }
 
+TEST_F (HostileFiles, ALongSlashLineInTheManifestCostsNoTime)
+{
+    makeStore();
+    ASSERT_TRUE (factoryFile ("Retired.qor").create());
+    const auto slashes = juce::String::repeatedString ("/", 30000);
+    ASSERT_TRUE (manifest().replaceWithText (slashes + "\n" + slashes + "Factory/Retired.qor\n", false, false, "\n"));
+
+    EXPECT_EQ (constructStoreInChild(), 0);
+    EXPECT_FALSE (factoryFile ("Retired.qor").exists());
+    EXPECT_EQ (manifest().loadFileAsString(), currentManifest());
+}
+
 TEST_F (HostileFiles, ManifestLinesAfterANulByteOrBrokenUtf8StillCount)
 {
     makeStore();
@@ -148,4 +161,29 @@ TEST_F (HostileFiles, ADefaultPresetThatCannotBeReplacedDoesNotStopStartUp)
         EXPECT_EQ (result, 0);
     }
     makeWritable (factory);
+}
+
+TEST (PresetPathsTime, NormalisingIsLinearInTheLength)
+{
+    const auto result = kavro::test::runInChildWithin (secondsAllowed, []
+    {
+        const auto slashes = juce::String::repeatedString ("/", 200000);
+        const auto mixed = juce::String::repeatedString ("\\/", 100000);
+        const auto ok = normalisePresetRelPath (slashes + "Factory" + mixed + "Default.qor") == "Factory/Default.qor"
+                     && normalisePresetRelPath (slashes).isEmpty();
+        return ok ? 0 : 1;
+    });
+    EXPECT_EQ (result, 0);
+}
+
+TEST_F (HostileFiles, AKeyOfManySlashesResolvesQuickly)
+{
+    auto store = makeStore();
+    const auto result = kavro::test::runInChildWithin (secondsAllowed, [&]
+    {
+        const auto slashes = juce::String::repeatedString ("/", 60000);
+        const auto ok = store->resolvePresetFile (slashes + "Factory" + slashes + "Default") == factoryFile ("Default.qor");
+        return ok ? 0 : 1;
+    });
+    EXPECT_EQ (result, 0);
 }
