@@ -16,14 +16,19 @@ xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
 sanitizer_build "$repo/build-tsan" thread kavro_state_thread_tests
 TSAN_OPTIONS="halt_on_error=1" "$repo/build-tsan/tests/processor/kavro_state_thread_tests"
 
-# A bounded fuzz run of the host state reader (AddressSanitizer and UndefinedBehaviorSanitizer),
-# seeded with freshly saved states and every input that once failed.
+# Bounded fuzz runs (AddressSanitizer and UndefinedBehaviorSanitizer) of the host state reader and
+# of the preset-file reader, sharing one time budget. Each starts from its seeds and every input
+# that once failed; both check that what they accept saves into a state that restores identically.
 fuzz="$repo/build-fuzz"
-sanitizer_build "$fuzz" fuzzer kavro_state_fuzz kavro_state_seeds
+fuzz_seconds=$(( (${KAVRO_FUZZ_SECONDS:-60} + 1) / 2 ))
+fuzz_options=(-max_total_time="$fuzz_seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
+              -dict="$repo/tests/processor/fuzz/state.dict")
+sanitizer_build "$fuzz" fuzzer kavro_state_fuzz kavro_state_seeds kavro_preset_fuzz
 rm -rf "$fuzz/state-seeds"
 "$fuzz/tests/processor/fuzz/kavro_state_seeds" "$fuzz/state-seeds"
-mkdir -p "$fuzz/state-corpus"
-"$fuzz/tests/processor/fuzz/kavro_state_fuzz" -max_total_time="${KAVRO_FUZZ_SECONDS:-60}" -max_len=8192 \
-  -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$fuzz/" -print_final_stats=1 \
-  -dict="$repo/tests/processor/fuzz/state.dict" \
+mkdir -p "$fuzz/state-corpus" "$fuzz/preset-corpus"
+"$fuzz/tests/processor/fuzz/kavro_state_fuzz" "${fuzz_options[@]}" -artifact_prefix="$fuzz/" \
   "$fuzz/state-corpus" "$fuzz/state-seeds" "$repo/tests/processor/fuzz/regressions"
+"$fuzz/tests/presets/fuzz/kavro_preset_fuzz" "${fuzz_options[@]}" -artifact_prefix="$fuzz/preset-" \
+  "$fuzz/preset-corpus" "$repo/tests/presets/fuzz/seeds" "$repo/resources/presets" \
+  "$repo/tests/presets/fuzz/regressions"

@@ -3,56 +3,13 @@
 #include "PresetPaths.h"
 #include "SafeFileWrite.h"
 #include "processor/ParameterIds.h"
+#include "processor/RegularFileRead.h"
 #include "processor/StateDecoding.h"
 #include "processor/StateValidation.h"
 
 namespace
 {
 constexpr int maxPresetNesting = 8;
-
-// True when the document declares nothing ("<!" other than a comment) and its elements nest no
-// deeper than maxPresetNesting. Quoted attribute values are skipped.
-bool hasPlainShallowStructure (const juce::String& text)
-{
-    int depth = 0;
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
-    {
-        if (*p++ != '<')
-            continue;
-
-        if (*p == '!')
-        {
-            if (! juce::String (p).startsWith ("!--"))
-                return false;
-            const auto end = juce::CharacterFunctions::find (p, juce::CharPointer_ASCII ("-->"));
-            if (end.isEmpty())
-                return false;
-            p = end + 3;
-            continue;
-        }
-
-        const auto closing = *p == '/', declaration = *p == '?';
-        juce::juce_wchar quote = 0, previous = 0;
-        for (; ! p.isEmpty() && (quote != 0 || *p != '>'); ++p)
-        {
-            const auto c = *p;
-            if (quote == 0 && (c == '"' || c == '\''))
-                quote = c;
-            else if (c == quote)
-                quote = 0;
-            previous = c;
-        }
-        if (p.isEmpty())
-            return false;
-        ++p;
-
-        if (closing)
-            --depth;
-        else if (! declaration && previous != '/' && ++depth > maxPresetNesting)
-            return false;
-    }
-    return true;
-}
 
 // On a case-sensitive file system, a key typed in other letter case still finds its file:
 // each path component that does not exist as written is matched ignoring case.
@@ -97,11 +54,12 @@ bool findParamChild (const juce::ValueTree& tree, const juce::String& parameterI
 
 std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file)
 {
-    if (! file.existsAsFile() || file.getSize() > maxPresetFileBytes)
+    juce::MemoryBlock bytes;
+    if (! readRegularFile (file, (size_t) maxPresetFileBytes, bytes))
         return nullptr;
 
-    const auto text = file.loadFileAsString();
-    if (! hasPlainShallowStructure (text) || StateDecoding::hasInnerProcessingInstruction (text))
+    const auto text = juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
+    if (! StateDecoding::hasPlainShallowStructure (text, maxPresetNesting) || StateDecoding::hasInnerProcessingInstruction (text))
         return nullptr;
 
     // Parsed from text, so the parser has no source to read other files from.

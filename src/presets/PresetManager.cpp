@@ -1,7 +1,10 @@
 #include "PresetManager.h"
 #include "PresetPaths.h"
 #include "SafeFileWrite.h"
+#include "processor/RegularFileRead.h"
 #include "resources/EmbeddedResources.h"
+
+#include <cstring>
 
 namespace
 {
@@ -40,6 +43,43 @@ juce::String installedFileName (const char* resourceName)
     return stem.replaceCharacter ('_', ' ').trim() + ".qor";
 }
 
+// Far more than the fifteen short lines a manifest holds; anything larger was not written here.
+constexpr size_t maxManifestBytes = 64 * 1024;
+
+void addManifestLine (juce::StringArray& lines, const char* start, size_t numBytes)
+{
+    // A line holding a NUL or broken UTF-8 names no file this store wrote; the lines after it
+    // still count.
+    if (std::memchr (start, 0, numBytes) == nullptr && juce::CharPointer_UTF8::isValidString (start, (int) numBytes))
+        lines.add (juce::String::fromUTF8 (start, (int) numBytes));
+}
+
+// The manifest's lines, read as bytes from a regular file of bounded size; a line ends at "\n",
+// "\r\n" or "\r". Anything else stands for an empty list, which the rewrite then replaces.
+juce::StringArray readManifestLines (const juce::File& manifest)
+{
+    juce::StringArray lines;
+    juce::MemoryBlock bytes;
+    if (! readRegularFile (manifest, maxManifestBytes, bytes))
+        return lines;
+
+    const auto* data = static_cast<const char*> (bytes.getData());
+    const auto size = bytes.getSize();
+    size_t lineStart = 0;
+    for (size_t i = 0; i < size; ++i)
+    {
+        if (data[i] != '\n' && data[i] != '\r')
+            continue;
+        addManifestLine (lines, data + lineStart, i - lineStart);
+        if (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n')
+            ++i;
+        lineStart = i + 1;
+    }
+    if (lineStart < size)
+        addManifestLine (lines, data + lineStart, size - lineStart);
+    return lines;
+}
+
 bool installIfDifferent (const juce::File& target, const char* data, int size)
 {
     return fileHoldsBytes (target, data, (size_t) size)
@@ -54,15 +94,24 @@ PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state, const j
       factoryDir (presetRoot.getChildFile ("Factory")),
       userDir (presetRoot.getChildFile ("User"))
 {
-    presetRoot.createDirectory();
-    factoryDir.createDirectory();
-    userDir.createDirectory();
+    // Built inside the processor's constructor: whatever the disk holds, nothing escapes from
+    // here, and a failure only raises the notice flag.
+    try
+    {
+        presetRoot.createDirectory();
+        factoryDir.createDirectory();
+        userDir.createDirectory();
 
-    bool expected = false;
-    if (embeddedPresetsWrittenThisProcess.compare_exchange_strong (expected, true))
-        installEmbeddedPresets();
+        bool expected = false;
+        if (embeddedPresetsWrittenThisProcess.compare_exchange_strong (expected, true))
+            installEmbeddedPresets();
 
-    factoryPresetsUpdateFailed.store (! syncShippedPresets(), std::memory_order_relaxed);
+        factoryPresetsUpdateFailed.store (! syncShippedPresets(), std::memory_order_relaxed);
+    }
+    catch (...)
+    {
+        factoryPresetsUpdateFailed.store (true, std::memory_order_relaxed);
+    }
 }
 
 PresetManager::~PresetManager() = default;
@@ -111,9 +160,7 @@ bool PresetManager::syncShippedPresets()
         return false;
 
     const auto manifest = presetRoot.getChildFile (manifestFileName);
-    juce::StringArray oldPaths;
-    if (manifest.existsAsFile())
-        oldPaths.addLines (manifest.loadFileAsString());
+    const auto oldPaths = readManifestLines (manifest);
 
     int missing = 0, failed = 0;
     juce::StringArray currentPaths;

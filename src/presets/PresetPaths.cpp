@@ -1,13 +1,23 @@
 #include "PresetPaths.h"
 
+#include <string>
+
+// One pass over the UTF-8 bytes ('/' and '\\' never occur inside a multi-byte character): a path
+// from a host state or a hostile manifest may hold a hundred thousand slashes.
 juce::String normalisePresetRelPath (const juce::String& text)
 {
-    auto path = text.trim().replaceCharacter ('\\', '/');
-    while (path.startsWithChar ('/'))
-        path = path.substring (1);
-    while (path.contains ("//"))
-        path = path.replace ("//", "/");
-    return path;
+    const auto trimmed = text.trim();
+    std::string path;
+    path.reserve (trimmed.getNumBytesAsUTF8());
+    bool previousWasSlash = true; // drops the leading slashes
+    for (auto* p = trimmed.toRawUTF8(); *p != 0; ++p)
+    {
+        const auto c = *p == '\\' ? '/' : *p;
+        if (c != '/' || ! previousWasSlash)
+            path += c;
+        previousWasSlash = c == '/';
+    }
+    return juce::String::fromUTF8 (path.data(), (int) path.size());
 }
 
 bool isShippedPresetPath (const juce::String& text)

@@ -1,4 +1,5 @@
 #include "SafeFileWrite.h"
+#include "processor/RegularFileRead.h"
 
 juce::File temporaryFileFor (const juce::File& target)
 {
@@ -46,6 +47,6 @@ bool fileHoldsBytes (const juce::File& target, const void* bytes, size_t count)
         return false;
 
     juce::MemoryBlock content;
-    return target.loadFileAsData (content) && content.getSize() == count
+    return readRegularFile (target, count, content) && content.getSize() == count
         && std::memcmp (content.getData(), bytes, count) == 0;
 }

@@ -1,4 +1,5 @@
 #include "KavroAudioProcessor.h"
+#include "PresetKeyRule.h"
 #include "SlotTree.h"
 #include "StateDecoding.h"
 #include "StateValidation.h"
@@ -144,8 +145,9 @@ void readSlotRecord (const juce::XmlElement& root, bool currentForm, int slot,
 
     if (currentForm)
     {
-        record.presetKey = root.hasAttribute (names.presetPath) ? root.getStringAttribute (names.presetPath)
-                                                               : juce::String (defaultPresetKey);
+        const auto key = root.getStringAttribute (names.presetPath);
+        record.presetKey = root.hasAttribute (names.presetPath) && isAcceptablePresetKey (key) ? key
+                                                                                              : juce::String (defaultPresetKey);
         const auto* baselineChild = childIgnoringCase (root, names.baseline);
         if (baselineChild != nullptr && decodeStartingPoint (baselineChild->getAllSubText(), record.baseline))
         {

@@ -68,6 +68,48 @@ bool hasPlausibleShape (const juce::String& text)
 }
 } // namespace
 
+bool hasPlainShallowStructure (const juce::String& text, int maxDepth)
+{
+    int depth = 0;
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        if (*p++ != '<')
+            continue;
+
+        if (*p == '!')
+        {
+            if (juce::CharacterFunctions::compareUpTo (p, juce::CharPointer_ASCII ("!--"), 3) != 0)
+                return false;
+            const auto end = juce::CharacterFunctions::find (p, juce::CharPointer_ASCII ("-->"));
+            if (end.isEmpty())
+                return false;
+            p = end + 3;
+            continue;
+        }
+
+        const auto closing = *p == '/', declaration = *p == '?';
+        juce::juce_wchar quote = 0, previous = 0;
+        for (; ! p.isEmpty() && (quote != 0 || *p != '>'); ++p)
+        {
+            const auto c = *p;
+            if (quote == 0 && (c == '"' || c == '\''))
+                quote = c;
+            else if (c == quote)
+                quote = 0;
+            previous = c;
+        }
+        if (p.isEmpty())
+            return false;
+        ++p;
+
+        if (closing)
+            --depth;
+        else if (! declaration && previous != '/' && ++depth > maxDepth)
+            return false;
+    }
+    return true;
+}
+
 bool hasInnerProcessingInstruction (const juce::String& text)
 {
     const auto start = text.trimStart().indexOf ("<?");

@@ -18,6 +18,11 @@ inline constexpr int maxXmlTags = 256;
 // most maxBytes and the groups must cover exactly that many bytes. White space is ignored.
 bool decodeBlockText (const juce::String& text, size_t maxBytes, juce::MemoryBlock& out);
 
+// True when a document read from a file declares nothing ("<!" other than a comment) and its
+// elements nest no deeper than maxDepth, which bounds the parser's recursion. Quoted attribute
+// values are skipped.
+bool hasPlainShallowStructure (const juce::String& text, int maxDepth);
+
 // JUCE's parser never returns from a processing instruction followed by text inside an element
 // ("<a><?p?>x</a>"). Only the leading XML declaration may be one.
 bool hasInnerProcessingInstruction (const juce::String& text);

@@ -1,6 +1,7 @@
 #include "KavroAudioProcessor.h"
 #include "ChangeCompare.h"
 #include "DirtySuppression.h"
+#include "PresetKeyRule.h"
 #include "SlotTree.h"
 
 namespace
@@ -285,7 +286,7 @@ void KavroAudioProcessor::writeSlotMeta (int slot, const juce::String& presetKey
 {
     const juce::ScopedLock sl (stateLock);
     const auto key = presetKey.trim();
-    presetPathOf (slot) = key.isEmpty() ? juce::String (defaultPresetKey) : key;
+    presetPathOf (slot) = key.isEmpty() || ! isAcceptablePresetKey (key) ? juce::String (defaultPresetKey) : key;
 
     auto& startingPoint = baselineOf (slot);
     for (size_t i = 0; i < startingPoint.size(); ++i)

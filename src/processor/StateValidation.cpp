@@ -31,16 +31,6 @@ float legalValue (const juce::RangedAudioParameter& parameter, double value)
     return juce::jlimit (range.start, range.end, range.snapToLegalValue (clamped));
 }
 
-juce::ValueTree emptyTreeOfType (const juce::ValueTree& source, const juce::Identifier& type)
-{
-    juce::ValueTree copy { type };
-    for (int i = 0; i < source.getNumProperties(); ++i)
-    {
-        const auto name = source.getPropertyName (i);
-        copy.setProperty (name, source[name], nullptr);
-    }
-    return copy;
-}
 } // namespace
 
 bool parseStrictDouble (const juce::String& text, double& result)
@@ -141,9 +131,10 @@ bool sanitiseParamTree (juce::ValueTree& tree, const juce::AudioProcessorValueTr
     if (! tree.isValid() || ! tree.getType().toString().equalsIgnoreCase (stateType.toString()))
         return false;
 
-    // Only the known parameters survive, under the exact type: anything else would be applied and
-    // saved beside them and make the next restore refuse the tree.
-    auto repaired = emptyTreeOfType (tree, stateType);
+    // Only the known parameters survive, under the exact type and without root properties: anything
+    // else would be applied and saved beside them, and could grow the saved state past what the
+    // next restore reads.
+    juce::ValueTree repaired { stateType };
     std::set<juce::String> seen;
     for (const auto& child : tree)
     {

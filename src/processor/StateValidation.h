@@ -12,7 +12,7 @@ bool validateStateXml (const juce::XmlElement& element, const juce::AudioProcess
 
 // Repairs a tree that passed validateStateXml: keeps one "PARAM" child per parameter that is not
 // excluded, with its value clamped and snapped to a legal value, adds the missing parameters at
-// their defaults and drops everything else. On failure (a value that is not a strict number)
+// their defaults and drops everything else, root properties included. On failure (a value that is not a strict number)
 // returns false and leaves the tree as it was.
 bool sanitiseParamTree (juce::ValueTree& tree, const juce::AudioProcessorValueTreeState& apvts,
                         const juce::StringArray& excludedIds);

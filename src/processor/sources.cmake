@@ -7,7 +7,12 @@ list(APPEND KAVRO_CORE_SOURCES
     processor/ParameterLayout.cpp
     processor/ParameterText.cpp
     processor/PluginFactory.cpp
+    processor/RegularFileRead.cpp
     processor/SlotTree.cpp
+    processor/StandaloneSettings.cpp
     processor/StateDecoding.cpp
     processor/StateSlots.cpp
     processor/StateValidation.cpp)
+
+# The Standalone's own application, compiled into the Standalone target only.
+set(KAVRO_STANDALONE_SOURCES processor/KavroStandaloneApp.cpp)

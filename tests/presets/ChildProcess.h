@@ -22,6 +22,21 @@ inline int runInChild (const std::function<int()>& body)
     return WEXITSTATUS (status);
 }
 
+// As runInChild, for a body that a fault would make hang or read without end: the child is
+// killed after the given seconds and gets at most 2 GiB of address space, so such a fault fails
+// the test quickly instead of stalling it or exhausting the machine.
+inline int runInChildWithin (unsigned int seconds, const std::function<int()>& body)
+{
+    return runInChild ([&]
+    {
+        alarm (seconds);
+        constexpr rlim_t memoryBytes = rlim_t (2) << 30;
+        const rlimit memory { memoryBytes, memoryBytes };
+        setrlimit (RLIMIT_AS, &memory);
+        return body();
+    });
+}
+
 // Root may write anywhere, so a refused write is tested as the unprivileged user "nobody".
 inline bool becomeUnprivileged()
 {

@@ -6,24 +6,8 @@
 #include <thread>
 
 using kavro::test::PresetTest;
-
-namespace
-{
-const char* const shippedFileNames[] {
-    "808 Texture.qor", "All Lights On.qor", "Colourful Master Bus.qor", "Default.qor", "Drum Bus.qor",
-    "Guitar Push.qor", "Instrument Bus Is Safe.qor", "Kick Drum Helper.qor", "Loop Goodness.qor",
-    "Lots Of Excitement.qor", "Mix Bus Rounder.qor", "PreMaster Warmth.qor", "Smash N Grab.qor",
-    "Vintage Bass.qor", "Warm Hug.qor",
-};
-
-juce::String currentManifest()
-{
-    juce::String text;
-    for (auto* name : shippedFileNames)
-        text << "Factory/" << name << "\n";
-    return text;
-}
-} // namespace
+using kavro::test::currentManifest;
+using kavro::test::shippedFileNames;
 
 class FactoryInstall : public PresetTest
 {

@@ -9,6 +9,22 @@
 
 namespace kavro::test
 {
+inline constexpr const char* shippedFileNames[] {
+    "808 Texture.qor", "All Lights On.qor", "Colourful Master Bus.qor", "Default.qor", "Drum Bus.qor",
+    "Guitar Push.qor", "Instrument Bus Is Safe.qor", "Kick Drum Helper.qor", "Loop Goodness.qor",
+    "Lots Of Excitement.qor", "Mix Bus Rounder.qor", "PreMaster Warmth.qor", "Smash N Grab.qor",
+    "Vintage Bass.qor", "Warm Hug.qor",
+};
+
+// The manifest an up-to-date store writes.
+inline juce::String currentManifest()
+{
+    juce::String text;
+    for (auto* name : shippedFileNames)
+        text << "Factory/" << name << "\n";
+    return text;
+}
+
 // A processor and an application-data folder of the test's own.
 class PresetTest : public ::testing::Test
 {

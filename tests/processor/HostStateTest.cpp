@@ -1,4 +1,7 @@
+#include "StateInputCheck.h"
 #include "StateTestSupport.h"
+#include "processor/PresetKeyRule.h"
+#include "processor/StateDecoding.h"
 #include "processor/StateValidation.h"
 
 #include <gtest/gtest.h>
@@ -405,14 +408,7 @@ TEST_F (HostStateRestore, RefusedStatesChangeNothing)
               return binaryOf (s);
           }() },
         { "foreign root", binaryOf (paramsXml ({ { "mode", "1" } }, "Other")) },
-        { "deeply nested", [&] {
-              juce::MemoryOutputStream out;
-              out.writeInt (0x21324356);
-              out.writeInt ((int) deep.getNumBytesAsUTF8());
-              out << deep;
-              out.writeByte (0);
-              return out.getMemoryBlock();
-          }() },
+        { "deeply nested", binaryOfText (deep) },
         { "cut inside the root's attributes", [this] { auto b = binaryOf (*canonical); b.setSize (40); return b; }() },
         { "not XML", juce::MemoryBlock ("hello world, not a state", 24) },
         { "plain form with a bad value", binaryOf (paramsXml ({ { "mode", "x" } })) },
@@ -426,4 +422,76 @@ TEST_F (HostStateRestore, RefusedStatesChangeNothing)
         EXPECT_EQ (saveState (source), before) << name;
         EXPECT_EQ (source.stateChangeCounter.load(), counter) << name;
     }
+}
+
+// Whatever a restore accepts saves into a state that the next restore accepts and that saves back
+// to the same bytes, however large its accepted parts were: a key that no preset can have is
+// dropped for the default key, and a slot keeps nothing but its parameters.
+TEST_F (HostStateRestore, AcceptedStatesSaveIntoStatesTheNextRestoreAccepts)
+{
+    // The key as it stands in the text, unescaped: what the writer escapes can grow tenfold.
+    const auto withKeyA = [this] (const juce::String& key)
+    {
+        const auto text = canonical->toString (juce::XmlElement::TextFormat().singleLine().withoutHeader());
+        return binaryOfText (text.replace ("presetAPath=\"User/Alpha\"", "presetAPath=\"" + key + "\""));
+    };
+    const auto withSlotAText = [this] (const juce::String& slotXml)
+    {
+        auto state = *canonical;
+        setChildText (state, "STATE_A", binaryOf (slotXml).toBase64Encoding());
+        return binaryOf (state);
+    };
+    // A slot blob just below the limit that a restore reads, which the repair then fills up.
+    const auto slotNearTheLimit = []
+    {
+        const auto slotWithPadding = [] (int length)
+        {
+            return "<KavroParams pad=\"" + juce::String::repeatedString ("x", length) + "\"><PARAM id=\"mode\" value=\"1\"/></KavroParams>";
+        };
+        const auto overhead = (int) binaryOf (slotWithPadding (0)).getSize();
+        return slotWithPadding ((int) StateDecoding::maxSlotBlobBytes - overhead - 16);
+    }();
+    const auto longest = juce::String::repeatedString (juce::String::charToString (0x4e2d), maxPresetKeyLength);
+
+    struct Case { const char* name; juce::MemoryBlock state; juce::String keyA; };
+    const Case cases[] {
+        { "a key of 16,000 '>'", withKeyA (juce::String::repeatedString (">", 16000)), defaultPresetKey },
+        { "a key of 12,000 non-ASCII characters",
+          withKeyA (juce::String::repeatedString (juce::String::charToString (0x4e2d), 12000)), defaultPresetKey },
+        { "a key with a line break", withKeyA ("User/a&#10;b"), defaultPresetKey },
+        { "a key with a control character", withKeyA ("User/a&#1;"), defaultPresetKey },
+        { "the longest key, non-ASCII", withKeyA (longest), longest },
+        { "an empty key", withKeyA ({}), {} },
+        { "a slot blob just under its limit, repaired", withSlotAText (slotNearTheLimit), "User/Alpha" },
+        { "a plain form with large root attributes",
+          binaryOf ("<KavroParams a=\"" + juce::String::repeatedString ("x", 28000) + "\"><PARAM id=\"mode\" value=\"1\"/></KavroParams>"),
+          defaultPresetKey },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        KavroAudioProcessor target;
+        target.prepareToPlay (48000.0, 512);
+        const auto counter = target.stateChangeCounter.load();
+        restoreState (target, c.state);
+        ASSERT_NE (target.stateChangeCounter.load(), counter) << "the state is accepted";
+        EXPECT_EQ (target.getSlotPresetPath (0), c.keyA);
+        EXPECT_EQ (slotTree (target, 0).getNumProperties(), 0);
+        EXPECT_EQ (restoreAndCheck (target, c.state.getData(), c.state.getSize()), juce::String());
+    }
+}
+
+TEST (SlotMeta, AKeyNoPresetCanHaveBecomesTheDefaultKey)
+{
+    KavroAudioProcessor p;
+    const juce::String keys[] { juce::String::repeatedString ("a", maxPresetKeyLength + 1), "User/a\tb",
+                                "User/" + juce::String::charToString (127) };
+    for (const auto& key : keys)
+    {
+        p.writeSlotMeta (1, key, false, true, {});
+        EXPECT_EQ (p.getSlotPresetPath (1), defaultPresetKey);
+    }
+    p.writeSlotMeta (1, " User/Mine ", false, true, {});
+    EXPECT_EQ (p.getSlotPresetPath (1), "User/Mine");
 }

@@ -73,6 +73,17 @@ inline juce::MemoryBlock binaryOf (const juce::String& xmlText)
     return binaryOf (*juce::parseXML (xmlText));
 }
 
+// JUCE's binary XML wrapper around text exactly as given, which the XML writer would escape.
+inline juce::MemoryBlock binaryOfText (const juce::String& text)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt ((int) text.getNumBytesAsUTF8());
+    out << text;
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
+
 inline std::unique_ptr<juce::XmlElement> xmlOf (const juce::MemoryBlock& block)
 {
     return juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());

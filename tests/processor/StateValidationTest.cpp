@@ -95,7 +95,7 @@ TEST_F (StateValidation, SanitiseKeepsExactlyOneParamPerKnownParameter)
     ASSERT_TRUE (sanitiseParamTree (tree, apvts, { "bypassOn" }));
 
     EXPECT_TRUE (tree.hasType ("KavroParams"));
-    EXPECT_EQ (tree["presetName"].toString(), "x");
+    EXPECT_EQ (tree.getNumProperties(), 0) << "root properties would be carried into the slot";
     // Kept in their order, then the missing ones in the processor's parameter order.
     const juce::StringArray expectedOrder { "mode", "inGainDb", "outGainDb", "clampCeilDb", "releaseMs",
                                             "inputHpf", "inputLpf", "safeLimiterMode", "clampLinkMode",

@@ -1,6 +1,6 @@
 // libFuzzer entry: every input is handed to setStateInformation of one long-lived processor.
 #include "StateInputCheck.h"
-#include "common/TempHome.h"
+#include "FuzzProcessor.h"
 #include "processor/StateDecoding.h"
 
 #include <cstdio>
@@ -11,22 +11,6 @@ extern "C" size_t LLVMFuzzerMutate (uint8_t* data, size_t size, size_t maxSize);
 
 namespace
 {
-// Built once and never destroyed: libFuzzer leaves through exit(), and JUCE's shutdown from a
-// static destructor would run after JUCE's own statics are gone.
-KavroAudioProcessor& processor()
-{
-    static kavro::test::TempHome home;
-    static auto* juceInitialiser = new juce::ScopedJuceInitialiser_GUI();
-    static auto* processor = []
-    {
-        auto* instance = new KavroAudioProcessor();
-        instance->prepareToPlay (48000.0, 512);
-        return instance;
-    }();
-    juce::ignoreUnused (juceInitialiser);
-    return *processor;
-}
-
 // JUCE's binary XML wrapper around raw text, whatever the text holds.
 juce::MemoryBlock wrapAsBinaryXml (const void* text, size_t numBytes)
 {
@@ -81,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    const auto failure = kavro::test::restoreAndCheck (processor(), data, size);
+    const auto failure = kavro::test::restoreAndCheck (kavro::test::fuzzProcessor(), data, size);
     if (failure.isNotEmpty())
     {
         std::fprintf (stderr, "state check failed: %s\n", failure.toRawUTF8());

@@ -1,4 +1,5 @@
 #include "StateInputCheck.h"
+#include "presets/PresetManager.h"
 #include "processor/SlotTree.h"
 #include "processor/StateValidation.h"
 
@@ -93,32 +94,60 @@ juce::String checkEverything (KavroAudioProcessor& p)
             return failure;
     return {};
 }
-} // namespace
-
-juce::String restoreAndCheck (KavroAudioProcessor& p, const void* data, size_t sizeInBytes)
+// True when the restore took the state: every accepted restore signals a state change.
+bool restore (KavroAudioProcessor& p, const void* data, size_t sizeInBytes)
 {
-    const auto before = save (p);
     const auto counter = p.stateChangeCounter.load();
     p.setStateInformation (data, (int) std::min (sizeInBytes, (size_t) std::numeric_limits<int>::max()));
-    const auto accepted = p.stateChangeCounter.load() != counter;
+    return p.stateChangeCounter.load() != counter;
+}
 
-    const auto after = save (p);
-    if (! accepted && after != before)
-        return "a refused state changed the saved state";
+// What the processor holds now must save into a state that the next restore accepts and that
+// saves back to the same bytes.
+juce::String checkRoundTrip (KavroAudioProcessor& p)
+{
+    const auto saved = save (p);
+    if (! restore (p, saved.getData(), saved.getSize()))
+        return "a saved state is refused by the next restore";
+    if (save (p) != saved)
+        return "a saved state does not restore to the same bytes";
+    return {};
+}
+
+// Checks what must hold after an input was offered: a refused input changed nothing, and an
+// accepted one left legal values that survive a save and restore and a switch away and back.
+juce::String checkAfterInput (KavroAudioProcessor& p, bool accepted, const juce::MemoryBlock& before)
+{
+    if (! accepted && save (p) != before)
+        return "a refused input changed the saved state";
 
     if (auto failure = checkEverything (p); failure.isNotEmpty())
         return failure;
 
     if (accepted)
-    {
-        p.setStateInformation (after.getData(), (int) after.getSize());
-        if (save (p) != after)
-            return "a saved state does not restore to the same bytes";
-    }
+        if (auto failure = checkRoundTrip (p); failure.isNotEmpty())
+            return failure;
 
-    // The stored slots must be usable: switch away and back.
     p.selectSlotB();
     p.selectSlotA();
     return checkEverything (p);
+}
+} // namespace
+
+juce::String restoreAndCheck (KavroAudioProcessor& p, const void* data, size_t sizeInBytes)
+{
+    const auto before = save (p);
+    const auto accepted = restore (p, data, sizeInBytes);
+    return checkAfterInput (p, accepted, before);
+}
+
+juce::String loadPresetAndCheck (KavroAudioProcessor& p, const juce::File& file, const void* data, size_t sizeInBytes)
+{
+    if (! file.replaceWithData (data, sizeInBytes))
+        return "the preset file cannot be written";
+
+    const auto before = save (p);
+    const auto accepted = p.presetManager->loadPresetFile (file);
+    return checkAfterInput (p, accepted, before);
 }
 } // namespace kavro::test
