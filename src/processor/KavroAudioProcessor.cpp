@@ -20,6 +20,7 @@ KavroAudioProcessor::KavroAudioProcessor()
     activeSlotIndex = 0;
 
     loadDefaultPreset();
+    requestHostValueReport();
 
     rtAsync.startTimer (16);
 }
@@ -74,6 +75,23 @@ void KavroAudioProcessor::loadDefaultPreset()
     dirtyMaskB = 0;
 }
 
+// JUCE's LV2 wrapper tells the host a parameter's value only after it changes, so hosts would
+// show every control at 0 until touched. Once the wrapper is in place (after construction) and
+// after each restore, every value is sent once from the message thread. VST3 hosts read the
+// values themselves, and there the same notification would count as a user's edit.
+void KavroAudioProcessor::requestHostValueReport() noexcept
+{
+    if (wrapperType != wrapperType_LV2)
+        return;
+    hostValueReportPending = true;
+    rtAsync.request();
+}
+
+void KavroAudioProcessor::reportParameterValuesToHost()
+{
+    for (auto* parameter : getParameters())
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
+}
 
 bool KavroAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
@@ -85,5 +103,7 @@ bool KavroAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) co
 
 juce::AudioProcessorParameter* KavroAudioProcessor::getBypassParameter() const
 {
+    if (wrapperType == wrapperType_LV2)
+        return nullptr;
     return apvts.getParameter (ParamIds::bypassOn);
 }
