@@ -1,6 +1,7 @@
+#include "ParameterListEditor.h"
 #include "processor/KavroAudioProcessor.h"
 
 juce::AudioProcessorEditor* KavroAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new ParameterListEditor (*this);
 }

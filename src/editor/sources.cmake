@@ -1,2 +1,3 @@
 list(APPEND KAVRO_UI_SOURCES
-    editor/CreateEditor.cpp)
+    editor/CreateEditor.cpp
+    editor/ParameterListEditor.cpp)
