@@ -20,7 +20,6 @@ KavroAudioProcessor::KavroAudioProcessor()
     activeSlotIndex = 0;
 
     loadDefaultPreset();
-    requestHostValueReport();
 
     rtAsync.startTimer (16);
 }
@@ -76,8 +75,9 @@ void KavroAudioProcessor::loadDefaultPreset()
 }
 
 // JUCE's LV2 wrapper tells the host a parameter's value only after it changes, so hosts would
-// show every control at 0 until touched. Once the wrapper is in place (after construction) and
-// after each restore, every value is sent once from the message thread. VST3 hosts read the
+// show every control at 0 until touched. Every value is sent once from the message thread after
+// each preparation and restore: the wrapper prepares only once its listeners are registered, on
+// the host's thread, so the report never meets that list while it changes. VST3 hosts read the
 // values themselves, and there the same notification would count as a user's edit.
 void KavroAudioProcessor::requestHostValueReport() noexcept
 {

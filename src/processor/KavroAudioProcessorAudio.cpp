@@ -6,6 +6,7 @@ void KavroAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedS
     const juce::ScopedLock sl (stateLock);
     captureInactiveSlotOnFirstPrepare();
     prepareCoreDsp (sampleRate, maximumExpectedSamplesPerBlock, getTotalNumOutputChannels());
+    requestHostValueReport();
 }
 
 void KavroAudioProcessor::prepareCoreDsp (double sampleRate, int maximumBlockSize, int numChannels)

@@ -130,13 +130,17 @@ TEST (ProcessorLifecycle, DestroyedOnAnotherThreadWhileItsPollerIsBusy)
 }
 
 // JUCE's LV2 wrapper tells the host a value only after it changes: Kavro reports every value once
-// after construction and after each restore, so that hosts show real values. VST3 hosts read
+// after preparation and after each restore, so that hosts show real values. VST3 hosts read
 // them, and there a report would count as an edit by the user.
-TEST (ProcessorLifecycle, ReportsEveryValueToAnLv2HostAfterConstructionAndRestore)
+TEST (ProcessorLifecycle, ReportsEveryValueToAnLv2HostAfterPreparationAndRestore)
 {
     auto p = makeProcessorFor (juce::AudioProcessor::wrapperType_LV2);
     ReportedValues reported;
     p->addListener (&reported);
+    letTheMessageThreadRun();
+    EXPECT_TRUE (reported.values.empty());
+
+    p->prepareToPlay (48000.0, 512);
     letTheMessageThreadRun();
 
     const auto& parameters = p->getParameters();
@@ -163,6 +167,7 @@ TEST (ProcessorLifecycle, ReportsNothingToAVst3Host)
     auto p = makeProcessorFor (juce::AudioProcessor::wrapperType_VST3);
     ReportedValues reported;
     p->addListener (&reported);
+    p->prepareToPlay (48000.0, 512);
     letTheMessageThreadRun();
     EXPECT_TRUE (reported.values.empty());
     p->removeListener (&reported);
