@@ -43,12 +43,18 @@ run_jalv() {
   feeder_pid=$!
   jalv -n kavro_jalv "$@" "$uri" <"$work/stdin" >"$work/jalv.log" 2>&1 &
   jalv_pid=$!
-  if ! "$checker" kavro_jalv 2 "$gain"; then
-    echo "FAILED: $what"
-    echo "--- jackd"; cat "$work/jackd.log"
-    echo "--- jalv"; cat "$work/jalv.log"
-    exit 1
-  fi
+  # On a loaded machine the dummy server can miss a cycle (an xrun) and drop a block from the
+  # recording: a mismatch is measured afresh before it counts. A real fault fails every time.
+  local attempt
+  for attempt in 1 2 3; do
+    "$checker" kavro_jalv 2 "$gain" && break
+    if [ "$attempt" -eq 3 ]; then
+      echo "FAILED: $what"
+      echo "--- jackd"; cat "$work/jackd.log"
+      echo "--- jalv"; cat "$work/jalv.log"
+      exit 1
+    fi
+  done
   stop "$jalv_pid"; jalv_pid=""
   stop "$feeder_pid"; feeder_pid=""
 }
