@@ -276,4 +276,5 @@ void KavroAudioProcessor::setStateInformation (const void* data, int sizeInBytes
     if (! records[(size_t) active].hasBaseline)
         recomputeDirtyMask (active);
     signalStateChanged();
+    requestHostValueReport();
 }

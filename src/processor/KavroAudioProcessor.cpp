@@ -74,6 +74,24 @@ void KavroAudioProcessor::loadDefaultPreset()
     dirtyMaskB = 0;
 }
 
+// JUCE's LV2 wrapper tells the host a parameter's value only after it changes, so hosts would
+// show every control at 0 until touched. Every value is sent once from the message thread after
+// each preparation and restore: the wrapper prepares only once its listeners are registered, on
+// the host's thread, so the report never meets that list while it changes. VST3 hosts read the
+// values themselves, and there the same notification would count as a user's edit.
+void KavroAudioProcessor::requestHostValueReport() noexcept
+{
+    if (wrapperType != wrapperType_LV2)
+        return;
+    hostValueReportPending = true;
+    rtAsync.request();
+}
+
+void KavroAudioProcessor::reportParameterValuesToHost()
+{
+    for (auto* parameter : getParameters())
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
+}
 
 bool KavroAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
@@ -85,5 +103,7 @@ bool KavroAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) co
 
 juce::AudioProcessorParameter* KavroAudioProcessor::getBypassParameter() const
 {
+    if (wrapperType == wrapperType_LV2)
+        return nullptr;
     return apvts.getParameter (ParamIds::bypassOn);
 }

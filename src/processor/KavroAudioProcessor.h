@@ -28,6 +28,9 @@ public:
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using juce::AudioProcessor::processBlock;
+    // The host's own switch where it has no bypass parameter of ours (LV2's enabled port).
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlockBypassed;
     double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }
@@ -38,12 +41,14 @@ public:
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
+    const juce::String getProgramName (int) override { return getName(); }
     void changeProgramName (int, const juce::String&) override {}
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
-    // The host's own bypass switch is bypassOn, so wrappers add no seventeenth parameter.
+    // Under VST3 the host's own bypass switch is bypassOn, so the wrapper adds no seventeenth
+    // parameter. JUCE's LV2 wrapper would write its enabled port into that parameter every block,
+    // overruling the user and notifying listeners from the audio thread: there it is none.
     juce::AudioProcessorParameter* getBypassParameter() const override;
     void parameterChanged (const juce::String& parameterID, float newValue) override;
     void handleAsyncUpdate() override;
@@ -93,6 +98,7 @@ public:
     // ---- end of audio path ----
 
     std::atomic<bool> changeNotifyPending { false };
+    std::atomic<bool> hostValueReportPending { false };
     std::atomic<bool> dirtyRecomputePending { false };
     std::atomic<int> stateChangeCounter { 0 };
 
@@ -144,6 +150,8 @@ private:
     void bindParameterPointers();
     void loadDefaultPreset();
     void captureInactiveSlotOnFirstPrepare();
+    void requestHostValueReport() noexcept;
+    void reportParameterValuesToHost();
 
     void selectSlot (int slot);
     bool isDirtySuppressed() const noexcept;
@@ -157,7 +165,8 @@ private:
     std::atomic<uint32_t>& dirtyMaskOf (int slot) { return slot > 0 ? dirtyMaskB : dirtyMaskA; }
 
     // ---- audio path ----
-    Qorvane::dsp::EngineParameters readEngineParameters() const noexcept;
+    void processAudio (juce::AudioBuffer<float>&, bool hostBypassed);
+    Qorvane::dsp::EngineParameters readEngineParameters (bool hostBypassed = false) const noexcept;
     void publishMeters (const Qorvane::dsp::BlockMeters&) noexcept;
     // ---- end of audio path ----
 

@@ -6,6 +6,7 @@ void KavroAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedS
     const juce::ScopedLock sl (stateLock);
     captureInactiveSlotOnFirstPrepare();
     prepareCoreDsp (sampleRate, maximumExpectedSamplesPerBlock, getTotalNumOutputChannels());
+    requestHostValueReport();
 }
 
 void KavroAudioProcessor::prepareCoreDsp (double sampleRate, int maximumBlockSize, int numChannels)
@@ -30,6 +31,17 @@ void KavroAudioProcessor::reset()
 
 void KavroAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    processAudio (buffer, false);
+}
+
+// The host's switch rides the same 20 ms crossfade as Kavro's own Bypass, and either one bypasses.
+void KavroAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    processAudio (buffer, true);
+}
+
+void KavroAudioProcessor::processAudio (juce::AudioBuffer<float>& buffer, bool hostBypassed)
+{
     if (buffer.getNumChannels() == 0 || buffer.getNumSamples() == 0)
         return;
 
@@ -43,10 +55,10 @@ void KavroAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
     if (stateJustApplied.exchange (false))
         audioEngine.startStateFade (buffer.getNumChannels());
 
-    publishMeters (audioEngine.process (buffer, readEngineParameters()));
+    publishMeters (audioEngine.process (buffer, readEngineParameters (hostBypassed)));
 }
 
-Qorvane::dsp::EngineParameters KavroAudioProcessor::readEngineParameters() const noexcept
+Qorvane::dsp::EngineParameters KavroAudioProcessor::readEngineParameters (bool hostBypassed) const noexcept
 {
     const auto read = [] (const std::atomic<float>* parameter) { return parameter->load (std::memory_order_relaxed); };
     const auto on = [&read] (const std::atomic<float>* parameter) { return read (parameter) > 0.5f; };
@@ -55,7 +67,7 @@ Qorvane::dsp::EngineParameters KavroAudioProcessor::readEngineParameters() const
     Qorvane::dsp::EngineParameters p;
     p.inGainDb = read (inGainDbParam);
     p.outGainDb = read (outGainDbParam);
-    p.bypassOn = on (bypassOnParam);
+    p.bypassOn = on (bypassOnParam) || hostBypassed;
     p.clampCeilDb = read (clampCeilDbParam);
     p.releaseMs = read (releaseMsParam);
     p.inputHpf = read (inputHpfParam);

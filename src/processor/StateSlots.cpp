@@ -80,6 +80,9 @@ void KavroAudioProcessor::updateDirtyBit (const juce::String& parameterID) noexc
 
 void KavroAudioProcessor::handleAsyncUpdate()
 {
+    if (hostValueReportPending.exchange (false))
+        reportParameterValuesToHost();
+
     const juce::ScopedLock sl (stateLock);
     if (dirtyRecomputePending.exchange (false))
         recomputeDirtyMask (activeSlotIndex);

@@ -17,7 +17,7 @@ void setLayout (KavroAudioProcessor& p, int channels)
     ASSERT_TRUE (p.setBusesLayout (layout));
 }
 
-void process (KavroAudioProcessor& p, Signal& signal, int blockSize)
+void process (KavroAudioProcessor& p, Signal& signal, int blockSize, bool hostBypassed = false)
 {
     juce::MidiBuffer midi;
     const auto length = (int) signal[0].size();
@@ -27,7 +27,10 @@ void process (KavroAudioProcessor& p, Signal& signal, int blockSize)
         for (size_t c = 0; c < signal.size(); ++c)
             channels[c] = signal[c].data() + offset;
         juce::AudioBuffer<float> block (channels, (int) signal.size(), std::min (blockSize, length - offset));
-        p.processBlock (block, midi);
+        if (hostBypassed)
+            p.processBlockBypassed (block, midi);
+        else
+            p.processBlock (block, midi);
     }
 }
 } // namespace
@@ -115,6 +118,45 @@ TEST (ProcessorAudio, StateJustAppliedStartsTheFadeFromTheLastOutputOnce)
     EXPECT_FALSE (p.stateJustApplied.load());
     EXPECT_NEAR (quiet[0][0], 0.5f + (-0.25f - 0.5f) / 720.0f, 1.0e-6f);
     EXPECT_EQ (kavro::test::settlesAt (quiet[1], -0.25f), 719);
+}
+
+// A host's own switch without a bypass parameter of ours (LV2's enabled port) arrives as
+// processBlockBypassed: the same 20 ms crossfade as Bypass, and Bypass itself stays as it was.
+TEST (ProcessorAudio, TheHostsSwitchBypassesThroughTheCrossfade)
+{
+    KavroAudioProcessor p;
+    p.apvts.getParameter (ParamIds::outGainDb)->setValueNotifyingHost (0.4f); // -6 dB
+    p.prepareToPlay (48000.0, 512);
+    auto processed = kavro::test::constant (2, 4096, 0.5f);
+    process (p, processed, 512);
+    const auto processedLevel = processed[0].back();
+    ASSERT_NEAR (processedLevel, 0.5f * juce::Decibels::decibelsToGain (-6.0f), 1.0e-4f);
+
+    auto bypassed = kavro::test::constant (2, 4096, 0.5f);
+    process (p, bypassed, 512, true);
+    EXPECT_LT (bypassed[0][0], processedLevel + 0.01f);
+    for (size_t i = 1; i < 960; ++i)
+        ASSERT_GE (bypassed[0][i], bypassed[0][i - 1]) << i;
+    EXPECT_EQ (kavro::test::settlesAt (bypassed[0], 0.5f), 959);
+    EXPECT_EQ (kavro::test::settlesAt (bypassed[1], 0.5f), 959);
+    EXPECT_EQ (p.bypassOnParam->load(), 0.0f);
+
+    auto back = kavro::test::constant (2, 4096, 0.5f);
+    process (p, back, 512);
+    EXPECT_FLOAT_EQ (back[0].back(), processedLevel);
+}
+
+TEST (ProcessorAudio, OffersBypassAsTheHostsSwitchExceptUnderLv2)
+{
+    for (auto type : { juce::AudioProcessor::wrapperType_VST3, juce::AudioProcessor::wrapperType_Standalone,
+                       juce::AudioProcessor::wrapperType_LV2 })
+    {
+        juce::AudioProcessor::setTypeOfNextNewPlugin (type);
+        KavroAudioProcessor p;
+        juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        const auto* expected = type == juce::AudioProcessor::wrapperType_LV2 ? nullptr : p.apvts.getParameter (ParamIds::bypassOn);
+        EXPECT_EQ (p.getBypassParameter(), expected) << p.getWrapperTypeDescription (type);
+    }
 }
 
 TEST (ProcessorAudio, PreparingAgainKeepsOptionsAndMeters)

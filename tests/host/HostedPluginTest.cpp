@@ -3,8 +3,11 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <thread>
 
 namespace
 {
@@ -74,9 +77,11 @@ protected:
     }
 
     // Runs a stereo or mono sine through the plug-in and returns the largest difference.
-    float passThroughError (int channels)
+    float passThroughError (int channels, const std::function<void()>& oncePrepared = {})
     {
         instance->prepareToPlay (48000.0, 512);
+        if (oncePrepared)
+            oncePrepared();
         juce::AudioBuffer<float> buffer (channels, 512);
         juce::MidiBuffer midi;
 
@@ -101,6 +106,16 @@ protected:
         }
         instance->releaseResources();
         return worst;
+    }
+
+    // The plug-in's own parameter of this name. Under LV2 JUCE's host also names the standard
+    // enabled port "Bypass": that one is the host's switch, getBypassParameter().
+    juce::AudioProcessorParameter* parameterNamed (const juce::String& name) const
+    {
+        for (auto* p : instance->getParameters())
+            if (p->getName (100) == name && (GetParam().canChangeLayout || p != instance->getBypassParameter()))
+                return p;
+        return nullptr;
     }
 
     static float input (int channel, int n)
@@ -190,6 +205,80 @@ TEST_P (HostedPlugin, ReportsNoLatencyAndPassesStereoAndMonoThroughUnchanged)
     mono.outputBuses.add (Set::mono());
     ASSERT_TRUE (instance->setBusesLayout (mono));
     EXPECT_LT (passThroughError (1), 1.0e-6f);
+}
+
+TEST_P (HostedPlugin, HonoursKavrosBypassAndTheHostsBypassSwitch)
+{
+    auto* output = parameterNamed ("Output");
+    auto* bypass = parameterNamed ("Bypass");
+    auto* hostSwitch = instance->getBypassParameter();
+    ASSERT_NE (output, nullptr);
+    ASSERT_NE (bypass, nullptr);
+    ASSERT_NE (hostSwitch, nullptr);
+
+    output->setValue (0.4f); // -6 dB
+    EXPECT_GT (passThroughError (2), 0.1f);
+
+    bypass->setValue (1.0f);
+    EXPECT_LT (passThroughError (2), 1.0e-6f);
+    bypass->setValue (0.0f);
+    EXPECT_GT (passThroughError (2), 0.1f);
+
+    // Under VST3 the host's switch is Kavro's Bypass; under LV2 it bypasses on its own and
+    // leaves Kavro's Bypass as it was.
+    // JUCE's LV2 host makes a new plug-in instance as it prepares, with the ports at their
+    // defaults: the switch is moved once the instance is prepared.
+    EXPECT_LT (passThroughError (2, [hostSwitch] { hostSwitch->setValue (1.0f); }), 1.0e-6f);
+    EXPECT_EQ (bypass->getValue(), GetParam().canChangeLayout ? 1.0f : 0.0f);
+}
+
+// A host that opens and closes the editor while audio runs and automation moves parameters:
+// the message thread changes what listens to the processor while the audio thread and the
+// host's automation reach the plug-in.
+TEST_P (HostedPlugin, SurvivesTheEditorOpeningAndClosingWhileAudioRunsAndParametersMove)
+{
+    instance->prepareToPlay (48000.0, 512);
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+
+    std::thread audio ([&] {
+        juce::AudioBuffer<float> buffer (2, 512);
+        juce::MidiBuffer midi;
+        for (int n = 0; running; n += 512)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 512; ++i)
+                    buffer.setSample (ch, i, input (ch, n + i));
+            instance->processBlock (buffer, midi);
+            ++blocks;
+        }
+    });
+
+    std::thread automation ([&] {
+        juce::Random random (12);
+        const auto& parameters = instance->getParameters();
+        while (running)
+        {
+            auto* p = parameters[random.nextInt (parameters.size())];
+            p->setValue (random.nextFloat());
+            std::this_thread::sleep_for (std::chrono::microseconds (200));
+        }
+    });
+
+    for (int round = 0; round < 50; ++round)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        editor.reset();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+
+    running = false;
+    audio.join();
+    automation.join();
+    instance->releaseResources();
+    EXPECT_GT (blocks.load(), 50);
 }
 
 INSTANTIATE_TEST_SUITE_P (Bundles, HostedPlugin, ::testing::Values (vst3Case(), lv2Case()),

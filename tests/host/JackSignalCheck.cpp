@@ -1,6 +1,6 @@
 // A JACK client that plays a sine into another client's audio inputs, records its outputs and
-// checks that the signal came back unchanged (allowing for the graph's delay).
-// Usage: kavro_jack_signal_check <client name> <seconds>
+// checks that the signal came back unchanged or scaled by a gain (allowing for the graph's delay).
+// Usage: kavro_jack_signal_check <client name> <seconds> [gain, default 1]
 #include <jack/jack.h>
 
 #include <atomic>
@@ -21,6 +21,7 @@ std::vector<float> sent[channels], received[channels];
 std::atomic<size_t> frames { 0 };
 size_t capacity = 0;
 double sampleRate = 48000.0;
+double expectedGain = 1.0;
 
 float signal (int channel, size_t n)
 {
@@ -73,14 +74,14 @@ std::vector<std::string> portsOf (jack_client_t* client, const std::string& name
     return result;
 }
 
-// Smallest mean squared difference between received and sent over the lags a graph can add.
+// Mean squared difference between what came back and what was sent times the gain, at one lag.
 double bestMatch (int ch, size_t lag)
 {
     double error = 0.0;
     const size_t begin = capacity / 2, end = capacity;
     for (size_t n = begin; n < end; ++n)
     {
-        const double d = received[ch][n] - sent[ch][n - lag];
+        const double d = received[ch][n] - expectedGain * sent[ch][n - lag];
         error += d * d;
     }
     return error / (double) (end - begin);
@@ -93,6 +94,8 @@ int main (int argc, char** argv)
         return 2;
     const std::string target = argv[1];
     const double seconds = std::atof (argv[2]);
+    if (argc > 3)
+        expectedGain = std::atof (argv[3]);
 
     auto* client = openClient();
     if (client == nullptr)

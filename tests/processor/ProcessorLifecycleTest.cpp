@@ -1,6 +1,7 @@
 #include "processor/KavroAudioProcessor.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <thread>
 
 namespace
@@ -13,6 +14,27 @@ juce::AudioProcessor::BusesLayout layout (Set in, Set out)
     l.inputBuses.add (in);
     l.outputBuses.add (out);
     return l;
+}
+
+// What JUCE's plug-in wrappers hear: each parameter's reported values, by index.
+struct ReportedValues : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override { values[index].push_back (value); }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    std::map<int, std::vector<float>> values;
+};
+
+std::unique_ptr<KavroAudioProcessor> makeProcessorFor (juce::AudioProcessor::WrapperType type)
+{
+    juce::AudioProcessor::setTypeOfNextNewPlugin (type);
+    auto p = std::make_unique<KavroAudioProcessor>();
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    return p;
+}
+
+void letTheMessageThreadRun()
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
 }
 } // namespace
 
@@ -27,7 +49,7 @@ TEST (ProcessorLifecycle, FixedAnswersToTheHost)
     EXPECT_TRUE (p.hasEditor());
     EXPECT_EQ (p.getNumPrograms(), 1);
     EXPECT_EQ (p.getCurrentProgram(), 0);
-    EXPECT_EQ (p.getProgramName (0), "");
+    EXPECT_EQ (p.getProgramName (0), "Kavro"); // hosts list the one program by this name
     EXPECT_EQ (p.getBus (true, 0)->getName(), "Input");
     EXPECT_EQ (p.getBus (false, 0)->getName(), "Output");
     EXPECT_EQ (p.getTotalNumInputChannels(), 2);
@@ -105,4 +127,48 @@ TEST (ProcessorLifecycle, DestroyedOnAnotherThreadWhileItsPollerIsBusy)
     }
     juce::MessageManager::getInstance()->runDispatchLoopUntil (40);
     SUCCEED();
+}
+
+// JUCE's LV2 wrapper tells the host a value only after it changes: Kavro reports every value once
+// after preparation and after each restore, so that hosts show real values. VST3 hosts read
+// them, and there a report would count as an edit by the user.
+TEST (ProcessorLifecycle, ReportsEveryValueToAnLv2HostAfterPreparationAndRestore)
+{
+    auto p = makeProcessorFor (juce::AudioProcessor::wrapperType_LV2);
+    ReportedValues reported;
+    p->addListener (&reported);
+    letTheMessageThreadRun();
+    EXPECT_TRUE (reported.values.empty());
+
+    p->prepareToPlay (48000.0, 512);
+    letTheMessageThreadRun();
+
+    const auto& parameters = p->getParameters();
+    ASSERT_EQ (reported.values.size(), (size_t) parameters.size());
+    for (auto* parameter : parameters)
+        EXPECT_EQ (reported.values[parameter->getParameterIndex()], std::vector<float> { parameter->getValue() })
+            << parameter->getName (64);
+
+    juce::MemoryBlock state;
+    p->apvts.getParameter (ParamIds::releaseMs)->setValueNotifyingHost (0.75f);
+    p->getStateInformation (state);
+    reported.values.clear();
+    p->setStateInformation (state.getData(), (int) state.getSize());
+    letTheMessageThreadRun();
+
+    ASSERT_EQ (reported.values.size(), (size_t) parameters.size());
+    for (auto* parameter : parameters)
+        EXPECT_EQ (reported.values[parameter->getParameterIndex()].back(), parameter->getValue()) << parameter->getName (64);
+    p->removeListener (&reported);
+}
+
+TEST (ProcessorLifecycle, ReportsNothingToAVst3Host)
+{
+    auto p = makeProcessorFor (juce::AudioProcessor::wrapperType_VST3);
+    ReportedValues reported;
+    p->addListener (&reported);
+    p->prepareToPlay (48000.0, 512);
+    letTheMessageThreadRun();
+    EXPECT_TRUE (reported.values.empty());
+    p->removeListener (&reported);
 }
