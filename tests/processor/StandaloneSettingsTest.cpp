@@ -10,7 +10,11 @@ using namespace kavro::test;
 
 namespace
 {
-const juce::File settingsFile = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config/Kavro.settings");
+// Read when used, never at start-up: the test main points HOME at a temporary folder first.
+juce::File settingsFile()
+{
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config/Kavro.settings");
+}
 
 juce::String settingsWithState (const juce::String& filterState)
 {
@@ -24,7 +28,7 @@ int faultKind()
 {
     return runInChildWithin (10, []
     {
-        const auto fault = StandaloneSettings::findFault (settingsFile);
+        const auto fault = StandaloneSettings::findFault (settingsFile());
         return fault.isEmpty() ? 0 : fault.startsWith ("it is not a regular") ? 1 : fault.contains ("document") ? 2 : 3;
     });
 }
@@ -38,19 +42,20 @@ struct Row
 
 std::function<bool()> text (const juce::String& content)
 {
-    return [content] { settingsFile.deleteRecursively(); return settingsFile.replaceWithText (content, false, false, nullptr); };
+    return [content] { settingsFile().deleteRecursively(); return settingsFile().replaceWithText (content, false, false, nullptr); };
 }
 } // namespace
 
 TEST (StandaloneSettings, FindsEveryFileThatJuceCannotReadSafely)
 {
-    ASSERT_TRUE (settingsFile.getParentDirectory().createDirectory());
+    ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory());
     KavroAudioProcessor p;
     const auto saved = saveState (p).toBase64Encoding();
-    const auto path = settingsFile.getFullPathName().toRawUTF8();
+    const auto pathName = settingsFile().getFullPathName();
+    const auto* path = pathName.toRawUTF8();
 
     const Row rows[] {
-        { "no file", [] { return settingsFile.deleteRecursively(); }, 0 },
+        { "no file", [] { return settingsFile().deleteRecursively(); }, 0 },
         { "a saved state", text (settingsWithState (saved)), 0 },
         { "an empty state", text (settingsWithState ({})), 0 },
         { "no state at all", text ("<PROPERTIES><VALUE name=\"windowX\" val=\"1\"/></PROPERTIES>"), 0 },
@@ -60,14 +65,14 @@ TEST (StandaloneSettings, FindsEveryFileThatJuceCannotReadSafely)
         { "a count beyond any state", text (settingsWithState ("70000." + saved.fromFirstOccurrenceOf (".", false, false))), 3 },
         { "a state cut short", text (settingsWithState (saved.dropLastCharacters (10))), 3 },
         { "no count", text (settingsWithState ("AAAA")), 3 },
-        { "a FIFO", [&] { settingsFile.deleteRecursively(); return mkfifo (path, 0666) == 0; }, 1 },
-        { "a link to /dev/zero", [&] { settingsFile.deleteRecursively(); return symlink ("/dev/zero", path) == 0; }, 1 },
-        { "a folder", [] { settingsFile.deleteRecursively(); return settingsFile.createDirectory().wasOk(); }, 1 },
-        { "a sparse gigabyte", [&] { settingsFile.deleteRecursively(); return settingsFile.create() && truncate (path, 1 << 30) == 0; }, 1 },
+        { "a FIFO", [&] { settingsFile().deleteRecursively(); return mkfifo (path, 0666) == 0; }, 1 },
+        { "a link to /dev/zero", [&] { settingsFile().deleteRecursively(); return symlink ("/dev/zero", path) == 0; }, 1 },
+        { "a folder", [] { settingsFile().deleteRecursively(); return settingsFile().createDirectory().wasOk(); }, 1 },
+        { "a sparse gigabyte", [&] { settingsFile().deleteRecursively(); return settingsFile().create() && truncate (path, 1 << 30) == 0; }, 1 },
         { "deep nesting", text ("<PROPERTIES>" + juce::String::repeatedString ("<a>", 100000) + "</PROPERTIES>"), 2 },
         { "a document type", text ("<!DOCTYPE PROPERTIES [<!ENTITY x SYSTEM \"/dev/zero\">]><PROPERTIES/>"), 2 },
         { "another root", text ("<OTHER/>"), 2 },
-        { "JUCE's binary form", [] { settingsFile.deleteRecursively(); return settingsFile.replaceWithData ("\x50\x52\x4f\x50\xff\xff\xff\x7f", 8); }, 2 },
+        { "JUCE's binary form", [] { settingsFile().deleteRecursively(); return settingsFile().replaceWithData ("\x50\x52\x4f\x50\xff\xff\xff\x7f", 8); }, 2 },
     };
 
     for (const auto& row : rows)
@@ -76,22 +81,22 @@ TEST (StandaloneSettings, FindsEveryFileThatJuceCannotReadSafely)
         ASSERT_TRUE (row.make());
         EXPECT_EQ (faultKind(), row.kind);
     }
-    settingsFile.deleteRecursively();
+    settingsFile().deleteRecursively();
 }
 
 TEST (StandaloneSettings, AFaultyFileIsKeptAsideAndAGoodOneStays)
 {
-    ASSERT_TRUE (settingsFile.getParentDirectory().createDirectory());
-    const auto aside = settingsFile.getSiblingFile ("Kavro.settings.damaged");
+    ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory());
+    const auto aside = settingsFile().getSiblingFile ("Kavro.settings.damaged");
 
-    ASSERT_TRUE (settingsFile.replaceWithText (settingsWithState ("-1.AAAA"), false, false, nullptr));
-    EXPECT_TRUE (StandaloneSettings::keepFaultyFileAside (settingsFile));
-    EXPECT_FALSE (settingsFile.exists());
+    ASSERT_TRUE (settingsFile().replaceWithText (settingsWithState ("-1.AAAA"), false, false, nullptr));
+    EXPECT_TRUE (StandaloneSettings::keepFaultyFileAside (settingsFile()));
+    EXPECT_FALSE (settingsFile().exists());
     EXPECT_EQ (aside.loadFileAsString(), settingsWithState ("-1.AAAA"));
 
-    ASSERT_TRUE (settingsFile.replaceWithText (settingsWithState ({}), false, false, nullptr));
-    EXPECT_TRUE (StandaloneSettings::keepFaultyFileAside (settingsFile));
-    EXPECT_EQ (settingsFile.loadFileAsString(), settingsWithState ({}));
-    EXPECT_EQ (settingsFile.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles), 2);
-    settingsFile.getParentDirectory().deleteRecursively();
+    ASSERT_TRUE (settingsFile().replaceWithText (settingsWithState ({}), false, false, nullptr));
+    EXPECT_TRUE (StandaloneSettings::keepFaultyFileAside (settingsFile()));
+    EXPECT_EQ (settingsFile().loadFileAsString(), settingsWithState ({}));
+    EXPECT_EQ (settingsFile().getParentDirectory().getNumberOfChildFiles (juce::File::findFiles), 2);
+    settingsFile().getParentDirectory().deleteRecursively();
 }
