@@ -2,9 +2,9 @@
 #include "PresetManager.h"
 #include "PresetPaths.h"
 #include "SafeFileWrite.h"
-#include "processor/ParameterIds.h"
-#include "processor/StateDecoding.h"
-#include "processor/StateValidation.h"
+#include "stateformat/ParameterIds.h"
+#include "stateformat/StateDecoding.h"
+#include "stateformat/StateValidation.h"
 
 namespace
 {

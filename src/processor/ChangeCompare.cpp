@@ -1,5 +1,5 @@
 #include "ChangeCompare.h"
-#include "ParameterIds.h"
+#include "stateformat/ParameterIds.h"
 
 #include <cmath>
 

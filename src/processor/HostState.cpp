@@ -1,7 +1,7 @@
 #include "KavroAudioProcessor.h"
 #include "SlotTree.h"
-#include "StateDecoding.h"
-#include "StateValidation.h"
+#include "stateformat/StateDecoding.h"
+#include "stateformat/StateValidation.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MessageThreadPoller.h"
-#include "ParameterIds.h"
+#include "stateformat/ParameterIds.h"
 #include "dsp/AudioEngine.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

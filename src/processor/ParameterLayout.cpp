@@ -1,5 +1,5 @@
 #include "KavroAudioProcessor.h"
-#include "ParameterIds.h"
+#include "stateformat/ParameterIds.h"
 #include "ParameterText.h"
 
 namespace

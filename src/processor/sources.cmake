@@ -8,6 +8,4 @@ list(APPEND KAVRO_CORE_SOURCES
     processor/ParameterText.cpp
     processor/PluginFactory.cpp
     processor/SlotTree.cpp
-    processor/StateDecoding.cpp
-    processor/StateSlots.cpp
-    processor/StateValidation.cpp)
+    processor/StateSlots.cpp)

@@ -1,6 +1,6 @@
 #include "StateInputCheck.h"
 #include "processor/SlotTree.h"
-#include "processor/StateValidation.h"
+#include "stateformat/StateValidation.h"
 
 #include <cmath>
 
