@@ -1,4 +1,5 @@
 #include "KavroAudioProcessor.h"
+#include "StateSlots.h"
 #include "SlotTree.h"
 #include "stateformat/StateDecoding.h"
 #include "stateformat/StateValidation.h"
@@ -28,18 +29,12 @@ constexpr SlotNames slotNames[2] {
     { "STATE_B", "BASELINE_B", "presetBPath", "dirtyMaskB" },
 };
 
-using StartingPoint = std::array<float, numTrackedParams>;
-
 // Everything one slot gets from a restored state; built completely before anything live changes.
 struct RestoreRecord
 {
-    juce::MemoryBlock blob;
+    SlotRecord slot;
     juce::ValueTree tree;
-    juce::String presetKey { defaultPresetKey };
-    StartingPoint baseline {};
-    juce::uint32 mask = 0;
     bool valid = false;
-    bool hasBaseline = false;
 };
 
 const juce::XmlElement* childIgnoringCase (const juce::XmlElement& parent, const char* tag)
@@ -118,9 +113,9 @@ bool readSlotTree (const juce::XmlElement& source, const juce::AudioProcessorVal
         return false;
 
     stripSlotTree (tree);
-    record.blob = slotBlobFromTree (tree);
+    record.slot.blob = slotBlobFromTree (tree);
     record.tree = tree;
-    return ! record.blob.isEmpty();
+    return ! record.slot.blob.isEmpty();
 }
 
 void readSlotRecord (const juce::XmlElement& root, bool currentForm, int slot,
@@ -144,36 +139,41 @@ void readSlotRecord (const juce::XmlElement& root, bool currentForm, int slot,
 
     if (currentForm)
     {
-        record.presetKey = root.hasAttribute (names.presetPath) ? root.getStringAttribute (names.presetPath)
+        record.slot.presetKey = root.hasAttribute (names.presetPath) ? root.getStringAttribute (names.presetPath)
                                                                : juce::String (defaultPresetKey);
         const auto* baselineChild = childIgnoringCase (root, names.baseline);
-        if (baselineChild != nullptr && decodeStartingPoint (baselineChild->getAllSubText(), record.baseline))
+        if (baselineChild != nullptr && decodeStartingPoint (baselineChild->getAllSubText(), record.slot.baseline))
         {
-            record.hasBaseline = root.hasAttribute (names.dirtyMask);
-            if (record.hasBaseline)
-                record.mask = maskAttribute (root, names.dirtyMask);
+            record.slot.hasBaseline = root.hasAttribute (names.dirtyMask);
+            if (record.slot.hasBaseline)
+                record.slot.mask = maskAttribute (root, names.dirtyMask);
             return;
         }
     }
 
-    record.baseline = startingPointOfTree (record.tree, apvts);
+    record.slot.baseline = startingPointOfTree (record.tree, apvts);
 }
 } // namespace
 
 //==============================================================================
 void KavroAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    const juce::ScopedLock sl (stateLock);
-    const auto activeSlot = activeSlotIndex.load();
-
+    const juce::ScopedLock sl (slots.getLock());
     juce::XmlElement state (hostStateTag);
-    state.setAttribute ("isStateA", isStateA ? 1 : 0);
+    state.setAttribute ("isStateA", slots.getActiveSlot() == 0 ? 1 : 0);
     state.setAttribute ("uiShortcutsEnabled", uiShortcutsEnabled & 1);
     state.setAttribute ("globalBypassOn", apvts.getParameter (ParamIds::bypassOn)->getValue() > 0.5f ? 1 : 0);
+    slots.writeHostState (state);
+    state.setAttribute ("pluginVersion", pluginVersion);
+    copyXmlToBinary (state, destData);
+}
 
+void StateSlots::writeHostState (juce::XmlElement& state)
+{
+    const juce::ScopedLock sl (stateLock);
     {
         const juce::SpinLock::ScopedLockType blobLock (slotBlobLock);
-        captureCurrentToSlot (blobOf (activeSlot));
+        captureCurrentToSlot (blobOf (activeSlotIndex));
     }
 
     for (int slot : { 0, 1 })
@@ -184,14 +184,11 @@ void KavroAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         state.setAttribute (slotNames[slot].dirtyMask, (int) dirtyMaskOf (slot).load());
     for (int slot : { 0, 1 })
         state.createNewChildElement (slotNames[slot].baseline)->addTextElement (encodeStartingPoint (startingPointToSave (slot)));
-    state.setAttribute ("pluginVersion", pluginVersion);
-
-    copyXmlToBinary (state, destData);
 }
 
 // A slot without a starting point (reset to its defaults while inactive) takes one from its own
 // values when it next becomes active; saving exactly that keeps it unmodified after a reload.
-std::array<float, numTrackedParams> KavroAudioProcessor::startingPointToSave (int slot)
+StartingPoint StateSlots::startingPointToSave (int slot)
 {
     StartingPoint values {};
     if (! hasBaselineOf (slot))
@@ -208,7 +205,7 @@ std::array<float, numTrackedParams> KavroAudioProcessor::startingPointToSave (in
 
 void KavroAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const juce::ScopedLock sl (stateLock);
+    const juce::ScopedLock sl (slots.getLock());
     if (sizeInBytes <= 0)
         return;
 
@@ -238,15 +235,6 @@ void KavroAudioProcessor::setStateInformation (const void* data, int sizeInBytes
     const auto liveBypass = bypass->getValue() > 0.5f;
     const auto bypassWanted = currentForm ? root->getBoolAttribute ("globalBypassOn", liveBypass) : liveBypass;
 
-    extendDirtySuppression (restoreWindowMs);
-    {
-        const juce::SpinLock::ScopedLockType blobLock (slotBlobLock);
-        slotBlobA.swapWith (records[0].blob);
-        slotBlobB.swapWith (records[1].blob);
-        isStateA = active == 0;
-        activeSlotIndex = active;
-    }
-
     if (currentForm)
     {
         // A choice from the per-user shortcut file (bit 1) outranks the project's.
@@ -257,8 +245,23 @@ void KavroAudioProcessor::setStateInformation (const void* data, int sizeInBytes
         }
     }
 
-    applySlotState (juce::MemoryBlock (blobOf (active)));
+    std::array<SlotRecord, 2> restored { std::move (records[0].slot), std::move (records[1].slot) };
+    slots.restoreHostState (restored, active);
     bypass->setValueNotifyingHost (bypassWanted ? 1.0f : 0.0f);
+}
+
+void StateSlots::restoreHostState (std::array<SlotRecord, 2>& records, int activeSlot)
+{
+    const juce::ScopedLock sl (stateLock);
+    extendDirtySuppression (restoreWindowMs);
+    {
+        const juce::SpinLock::ScopedLockType blobLock (slotBlobLock);
+        slotBlobA.swapWith (records[0].blob);
+        slotBlobB.swapWith (records[1].blob);
+        activeSlotIndex = activeSlot;
+    }
+
+    applySlotState (juce::MemoryBlock (blobOf (activeSlot)));
 
     for (int slot : { 0, 1 })
     {
@@ -271,7 +274,7 @@ void KavroAudioProcessor::setStateInformation (const void* data, int sizeInBytes
     }
     slotsInitialised = true;
 
-    if (! records[(size_t) active].hasBaseline)
-        recomputeDirtyMask (active);
+    if (! records[(size_t) activeSlot].hasBaseline)
+        recomputeDirtyMask (activeSlot);
     signalStateChanged();
 }

@@ -71,7 +71,7 @@ juce::String checkSlotMetadata (KavroAudioProcessor& p)
 {
     for (int slot : { 0, 1 })
     {
-        const auto mask = slot == 0 ? p.dirtyMaskA.load() : p.dirtyMaskB.load();
+        const auto mask = p.getStateSlots().getDirtyMask (slot);
         if (mask > 0x7fffu)
             return "mask of slot " + juce::String (slot) + " has more than 15 bits";
 
@@ -81,8 +81,8 @@ juce::String checkSlotMetadata (KavroAudioProcessor& p)
             if (! (value >= 0.0f && value <= 1.0f))
                 return "starting point of slot " + juce::String (slot) + " outside 0..1";
     }
-    if (p.isStateA.load() != (p.activeSlotIndex.load() == 0))
-        return "isStateA and activeSlotIndex disagree";
+    if (p.getStateSlots().getActiveSlot() != 0 && p.getStateSlots().getActiveSlot() != 1)
+        return "the active slot is neither A nor B";
     return {};
 }
 
@@ -98,9 +98,9 @@ juce::String checkEverything (KavroAudioProcessor& p)
 juce::String restoreAndCheck (KavroAudioProcessor& p, const void* data, size_t sizeInBytes)
 {
     const auto before = save (p);
-    const auto counter = p.stateChangeCounter.load();
+    const auto counter = p.getStateSlots().getStateChangeCounter();
     p.setStateInformation (data, (int) std::min (sizeInBytes, (size_t) std::numeric_limits<int>::max()));
-    const auto accepted = p.stateChangeCounter.load() != counter;
+    const auto accepted = p.getStateSlots().getStateChangeCounter() != counter;
 
     const auto after = save (p);
     if (! accepted && after != before)
