@@ -30,9 +30,6 @@ public:
     StateSlots (juce::AudioProcessorValueTreeState&, Qorvane::rt::MessageThreadPoller&,
                 std::atomic<bool>& stateJustApplied);
 
-    // Held by the processor across sequences of several steps (host state, preset load).
-    juce::CriticalSection& getLock() noexcept { return stateLock; }
-
     // Both slots take the live state (storing it when fillBlobs), with equal starting points.
     void startFromLiveState (bool fillBlobs);
     // The first prepare: an empty inactive slot takes the live state.
@@ -83,6 +80,11 @@ public:
     void restoreHostState (std::array<SlotRecord, 2>& records, int activeSlot);
 
 private:
+    // The processor holds the lock across sequences of several steps (host state, preset load);
+    // nothing else takes it from outside.
+    friend class KavroAudioProcessor;
+    juce::CriticalSection& getLock() noexcept { return stateLock; }
+
     static int slotIndex (int slot) noexcept { return slot > 0 ? 1 : 0; }
     bool isDirtySuppressed() const noexcept;
     void updateDirtyBit (const juce::String& parameterID) noexcept;
