@@ -114,6 +114,11 @@ public:
 
     PresetManager& getPresetManager() noexcept { return *presetManager; }
 
+    // Loads a preset into the active slot under the state lock: its key becomes the slot's key and
+    // its values the slot's starting point; bypass keeps its value. False when the file is missing
+    // or refused, and then nothing but the suppression window has changed.
+    bool loadPreset (const juce::String& key);
+
     // Hands work from any thread to the message thread (handleAsyncUpdate).
     Qorvane::rt::MessageThreadPoller rtAsync { [this] { handleAsyncUpdate(); } };
 
