@@ -11,6 +11,7 @@
 #include <vector>
 
 class PresetManager;
+enum class PresetSaveError;
 
 namespace Qorvane::dsp
 {
@@ -118,6 +119,8 @@ public:
     // its values the slot's starting point; bypass keeps its value. False when the file is missing
     // or refused, and then nothing but the suppression window has changed.
     bool loadPreset (const juce::String& key);
+    // Writes the live state as "User/<cleanName>" and loads it, all under the state lock.
+    PresetSaveError saveUserPreset (const juce::String& cleanName);
 
     // Hands work from any thread to the message thread (handleAsyncUpdate).
     Qorvane::rt::MessageThreadPoller rtAsync { [this] { handleAsyncUpdate(); } };

@@ -7,6 +7,6 @@ list(APPEND KAVRO_CORE_SOURCES
     processor/ParameterLayout.cpp
     processor/ParameterText.cpp
     processor/PluginFactory.cpp
-    processor/PresetLoad.cpp
+    processor/PresetActions.cpp
     processor/SlotTree.cpp
     processor/StateSlots.cpp)

@@ -1,4 +1,5 @@
-// The processor's preset load: one call, under the state lock, into the active slot.
+// The processor's preset load and save: one call each, under the state lock, into the active slot.
+#include "presets/PresetFile.h"
 #include "presets/PresetManager.h"
 #include "processor/KavroAudioProcessor.h"
 
@@ -77,4 +78,21 @@ TEST (PresetLoad, AMissingPresetChangesNothing)
     EXPECT_EQ (p.getSlotPresetPath (0), "Factory/Default");
     EXPECT_EQ (p.getStateSlots().getDirtyMask (0), mask);
     EXPECT_EQ (p.getStateSlots().getStateChangeCounter(), counter);
+}
+
+TEST (PresetSave, SavesTheLiveStateAndLoadsItAsTheActiveSlotsPreset)
+{
+    KavroAudioProcessor p;
+    p.getStateSlots().endDirtySuppression();
+    setReal (p, "clampCeilDb", -6.0f);
+    ASSERT_NE (p.getStateSlots().getDirtyMask (0), 0u);
+
+    EXPECT_EQ (p.saveUserPreset ("Mine"), PresetSaveError::saved);
+    EXPECT_TRUE (p.getPresetManager().resolvePresetFile ("User/Mine").existsAsFile());
+    EXPECT_EQ (p.getSlotPresetPath (0), "User/Mine");
+    EXPECT_EQ (p.getStateSlots().getDirtyMask (0), 0u);
+    EXPECT_EQ (realValue (p, "clampCeilDb"), -6.0f);
+
+    EXPECT_EQ (p.saveUserPreset (" "), PresetSaveError::invalidTarget);
+    EXPECT_EQ (p.getSlotPresetPath (0), "User/Mine");
 }

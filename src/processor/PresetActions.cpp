@@ -1,4 +1,5 @@
 #include "KavroAudioProcessor.h"
+#include "presets/PresetFile.h"
 #include "presets/PresetManager.h"
 
 namespace
@@ -45,4 +46,14 @@ bool KavroAudioProcessor::loadPreset (const juce::String& key)
     slots.captureBaseline (slot);
     stateJustApplied = true;
     return true;
+}
+
+PresetSaveError KavroAudioProcessor::saveUserPreset (const juce::String& cleanName)
+{
+    const juce::ScopedLock sl (slots.getLock());
+    juce::String key;
+    const auto result = writeUserPresetFile (*presetManager, cleanName, key);
+    if (result == PresetSaveError::saved)
+        loadPreset (key);
+    return result;
 }
