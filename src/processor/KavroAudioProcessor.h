@@ -102,6 +102,7 @@ public:
     {
         slots.writeSlotMeta (slot, presetKey, dirty, hasBaseline, baseline);
     }
+    bool resetSlotToDefault (int slot) { return slots.resetSlotToDefaults (slot); }
     bool isValidStateBlob (const void* data, size_t sizeInBytes) const { return slots.isValidStateBlob (data, sizeInBytes); }
     void selectSlotA() { slots.selectSlot (0); }
     void selectSlotB() { slots.selectSlot (1); }

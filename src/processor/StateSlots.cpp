@@ -296,6 +296,41 @@ void StateSlots::writeSlotMeta (int slot, const juce::String& presetKey, bool di
     signalStateChanged();
 }
 
+SlotMeta StateSlots::readSlotMeta (int slot)
+{
+    const juce::ScopedLock sl (stateLock);
+    SlotMeta meta;
+    const auto key = presetPathOf (slot).trim();
+    meta.presetKey = key.isEmpty() ? juce::String (defaultPresetKey) : key;
+    meta.dirty = dirtyMaskOf (slot) != 0;
+    meta.hasBaseline = hasBaselineOf (slot);
+    readSlotBaseline (slot, meta.baseline);
+    return meta;
+}
+
+bool StateSlots::resetSlotToDefaults (int slot)
+{
+    const juce::ScopedLock sl (stateLock);
+    slot = slotIndex (slot);
+    auto tree = apvts.copyState();
+    setParamValuesToDefaults (tree, apvts);
+    stripSlotTree (tree);
+    const auto blob = slotBlobFromTree (tree);
+    if (blob.isEmpty() || ! writeSlotBlob (slot, blob))
+        return false;
+
+    // An inactive slot takes its starting point when it next becomes active.
+    if (slot == activeSlotIndex)
+        captureBaseline (slot);
+    else
+        hasBaselineOf (slot) = false;
+
+    presetPathOf (slot) = defaultPresetKey;
+    dirtyMaskOf (slot) = 0;
+    signalStateChanged();
+    return true;
+}
+
 void StateSlots::startFromLiveState (bool fillBlobs)
 {
     const juce::ScopedLock sl (stateLock);

@@ -20,6 +20,15 @@ struct SlotRecord
     bool hasBaseline = false;
 };
 
+// A slot's key, change state and starting point, read together.
+struct SlotMeta
+{
+    juce::String presetKey;
+    bool dirty = false;
+    bool hasBaseline = false;
+    std::vector<float> baseline;
+};
+
 // The two A/B comparison slots: the stored state of each (the active slot's lives in the parameter
 // tree), the preset key it came from, its starting point and its change mask. Every method takes
 // the lock itself; parameterChanged takes none and may run on the audio thread.
@@ -61,6 +70,10 @@ public:
     bool writeSlotBlob (int slot, const juce::MemoryBlock& blob);
     void writeSlotMeta (int slot, const juce::String& presetKey, bool dirty, bool hasBaseline,
                         const std::vector<float>& baseline);
+    // The key as writeSlotMeta stores it ("Factory/Default" for an empty one).
+    SlotMeta readSlotMeta (int slot);
+    // The slot takes every parameter's default value and the default preset's key, unmodified.
+    bool resetSlotToDefaults (int slot);
 
     // Reading state.
     int getActiveSlot() const noexcept { return activeSlotIndex.load(); }

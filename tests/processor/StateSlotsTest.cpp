@@ -253,6 +253,53 @@ TEST_F (StateSlotsTest, WritingSlotMeta)
     EXPECT_FALSE (p.getStateSlots().hasStartingPoint (1));
 }
 
+TEST_F (StateSlotsTest, ResettingTheInactiveSlotLeavesTheSoundAndShowsTheDefaultsOnSwitching)
+{
+    setReal (p, "mode", 1.0f);
+    p.copyActiveSlotToOther();
+    setReal (p, "inGainDb", 5.0f);
+    p.getStateSlots().setSlotPresetPath (1, "User/Mine");
+
+    ASSERT_TRUE (p.resetSlotToDefault (1));
+    EXPECT_EQ (realValue (p, "inGainDb"), 5.0f);
+    EXPECT_EQ (p.getSlotPresetPath (1), "Factory/Default");
+    EXPECT_FALSE (p.getStateSlots().hasStartingPoint (1));
+
+    p.selectSlotB();
+    EXPECT_EQ (realValue (p, "mode"), 0.0f);
+    EXPECT_EQ (realValue (p, "inGainDb"), 0.0f);
+    EXPECT_EQ (p.getStateSlots().getDirtyMask (1), 0u);
+}
+
+TEST_F (StateSlotsTest, ResettingTheActiveSlotMakesTheDefaultsLiveAndUnmodified)
+{
+    endSuppression (p);
+    setReal (p, "clampCeilDb", -9.0f);
+    p.getStateSlots().setSlotPresetPath (0, "User/Mine");
+    const auto before = counter();
+
+    ASSERT_TRUE (p.resetSlotToDefault (0));
+    EXPECT_EQ (realValue (p, "clampCeilDb"), 0.0f);
+    EXPECT_EQ (p.getSlotPresetPath (0), "Factory/Default");
+    EXPECT_TRUE (p.getStateSlots().hasStartingPoint (0));
+    EXPECT_EQ (p.getStateSlots().getDirtyMask (0), 0u);
+    EXPECT_GT (counter(), before);
+}
+
+TEST_F (StateSlotsTest, SlotMetaIsReadTogether)
+{
+    endSuppression (p);
+    setReal (p, "tube", 1.0f);
+    p.getStateSlots().setSlotPresetPath (0, "  ");
+    const auto meta = p.getStateSlots().readSlotMeta (0);
+    EXPECT_EQ (meta.presetKey, "Factory/Default");
+    EXPECT_TRUE (meta.dirty);
+    EXPECT_TRUE (meta.hasBaseline);
+    std::vector<float> baseline;
+    p.readSlotBaseline (0, baseline);
+    EXPECT_EQ (meta.baseline, baseline);
+}
+
 TEST_F (StateSlotsTest, ASlotWithoutStartingPointTakesOneWhenActivated)
 {
     p.writeSlotMeta (1, "", false, false, {});
