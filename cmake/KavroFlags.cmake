@@ -21,3 +21,12 @@ function(kavro_target_flags target)
         C_VISIBILITY_PRESET hidden
         CXX_VISIBILITY_PRESET hidden)
 endfunction()
+
+# kavro_precompile(<target> <header>...): the heavy third-party headers, compiled once per target.
+function(kavro_precompile target)
+    if(KAVRO_PCH)
+        list(TRANSFORM ARGN PREPEND "<")
+        list(TRANSFORM ARGN APPEND ">")
+        target_precompile_headers(${target} PRIVATE ${ARGN})
+    endif()
+endfunction()

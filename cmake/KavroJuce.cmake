@@ -18,10 +18,9 @@ set(KAVRO_JUCE_DEFINITIONS
     JUCE_STRICT_REFCOUNTEDPOINTER=1
     JUCE_SILENCE_XCODE_15_LINKER_WARNING=1)
 
+# What the core library and its tests use; juce_audio_processors brings the GUI modules with it.
 set(KAVRO_JUCE_MODULES
-    juce::juce_audio_utils
     juce::juce_audio_processors
-    juce::juce_audio_devices
     juce::juce_audio_formats
     juce::juce_audio_basics
     juce::juce_dsp
@@ -31,6 +30,10 @@ set(KAVRO_JUCE_MODULES
     juce::juce_data_structures
     juce::juce_events
     juce::juce_core)
+# The plug-in's Standalone needs the device and player modules too.
+if(NOT KAVRO_CORE_ONLY)
+    list(APPEND KAVRO_JUCE_MODULES juce::juce_audio_utils juce::juce_audio_devices)
+endif()
 
 # kavro_add_juce_library(<name> [HOSTING]): HOSTING switches on VST3 and LV2 plug-in hosting,
 # which only the tests that load the built bundles need.

@@ -1,16 +1,19 @@
-# Shared settings of the build scripts: one build folder, and caches inside the checkout so
-# that building never writes into the home folder.
+# Shared settings of the build scripts: one build folder, and the npm cache inside the checkout.
+# The compiler cache is the one thing kept in the home folder (ccache's own default,
+# ~/.cache/ccache, unless CCACHE_DIR says otherwise), so that every checkout shares it.
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${KAVRO_BUILD_DIR:-$repo/build}"
 jobs="${KAVRO_JOBS:-$(nproc)}"
-export CCACHE_DIR="${CCACHE_DIR:-$repo/.cache/ccache}"
-export CCACHE_BASEDIR="$repo"
-export CCACHE_NOHASHDIR=1
 export npm_config_cache="${npm_config_cache:-$repo/.cache/npm}"
 
+# configure_and_build [targets...]: everything when no target is named.
 configure_and_build() {
-  cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
-  cmake --build "$build" -j "$jobs"
+  cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+  if [ $# -gt 0 ]; then
+    cmake --build "$build" -j "$jobs" --target "$@"
+  else
+    cmake --build "$build" -j "$jobs"
+  fi
 }
 
 # Core-only clang build with sanitizers: sanitizer_build <folder> <KAVRO_SANITIZE value> <targets...>

@@ -5,7 +5,8 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 
 "$repo/tools/install-deps.sh"
-configure_and_build
+# The plug-in in its three formats and what they need; no tests, benchmark or hosting build.
+configure_and_build Kavro_All
 
 artefacts="$build/src/Kavro_artefacts/Release"
 mkdir -p "$HOME/.lv2" "$HOME/.vst3"

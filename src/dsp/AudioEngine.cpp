@@ -113,7 +113,9 @@ void AudioEngine::reset() noexcept
 
 bool AudioEngine::canProcess (const juce::AudioBuffer<float>& buffer) const noexcept
 {
-    return preparedBlockSize > 0 && chunkSize > 0 && buffer.getNumChannels() <= 2
+    // An empty block has no last sample for the meters and the held output to read.
+    return preparedBlockSize > 0 && chunkSize > 0 && buffer.getNumSamples() > 0
+        && buffer.getNumChannels() > 0 && buffer.getNumChannels() <= 2
         && buffer.getNumChannels() <= dryBuffer.getNumChannels();
 }
 

@@ -2,10 +2,10 @@
 #include "PresetManager.h"
 #include "PresetPaths.h"
 #include "SafeFileWrite.h"
-#include "processor/ParameterIds.h"
-#include "processor/RegularFileRead.h"
-#include "processor/StateDecoding.h"
-#include "processor/StateValidation.h"
+#include "stateformat/ParameterIds.h"
+#include "stateformat/RegularFileRead.h"
+#include "stateformat/StateDecoding.h"
+#include "stateformat/StateValidation.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #include "PresetManager.h"
 #include "PresetPaths.h"
 #include "SafeFileWrite.h"
-#include "processor/RegularFileRead.h"
+#include "stateformat/RegularFileRead.h"
 #include "resources/EmbeddedResources.h"
 
 #include <cstring>

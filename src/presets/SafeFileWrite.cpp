@@ -1,5 +1,5 @@
 #include "SafeFileWrite.h"
-#include "processor/RegularFileRead.h"
+#include "stateformat/RegularFileRead.h"
 
 juce::File temporaryFileFor (const juce::File& target)
 {

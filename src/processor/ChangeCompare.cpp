@@ -1,5 +1,5 @@
 #include "ChangeCompare.h"
-#include "ParameterIds.h"
+#include "stateformat/ParameterTable.h"
 
 #include <cmath>
 
@@ -20,10 +20,9 @@ bool isId (juce::StringRef id, const char* name) noexcept
 
 bool isSteppedParameter (juce::StringRef id) noexcept
 {
-    using namespace ParamIds;
-    for (const char* stepped : { warm, trafo, tube, clara, grit, fx, mode, safeLimiterMode, clampLinkMode })
-        if (isId (id, stepped))
-            return true;
+    for (const auto& descriptor : parameterTable)
+        if (isId (id, descriptor.id))
+            return descriptor.isStepped();
     return false;
 }
 } // namespace

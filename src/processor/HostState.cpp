@@ -1,8 +1,9 @@
 #include "KavroAudioProcessor.h"
 #include "PresetKeyRule.h"
+#include "StateSlots.h"
 #include "SlotTree.h"
-#include "StateDecoding.h"
-#include "StateValidation.h"
+#include "stateformat/StateDecoding.h"
+#include "stateformat/StateValidation.h"
 
 #include <cmath>
 #include <cstring>
@@ -29,18 +30,12 @@ constexpr SlotNames slotNames[2] {
     { "STATE_B", "BASELINE_B", "presetBPath", "dirtyMaskB" },
 };
 
-using StartingPoint = std::array<float, numTrackedParams>;
-
 // Everything one slot gets from a restored state; built completely before anything live changes.
 struct RestoreRecord
 {
-    juce::MemoryBlock blob;
+    SlotRecord slot;
     juce::ValueTree tree;
-    juce::String presetKey { defaultPresetKey };
-    StartingPoint baseline {};
-    juce::uint32 mask = 0;
     bool valid = false;
-    bool hasBaseline = false;
 };
 
 const juce::XmlElement* childIgnoringCase (const juce::XmlElement& parent, const char* tag)
@@ -119,9 +114,9 @@ bool readSlotTree (const juce::XmlElement& source, const juce::AudioProcessorVal
         return false;
 
     stripSlotTree (tree);
-    record.blob = slotBlobFromTree (tree);
+    record.slot.blob = slotBlobFromTree (tree);
     record.tree = tree;
-    return ! record.blob.isEmpty();
+    return ! record.slot.blob.isEmpty();
 }
 
 void readSlotRecord (const juce::XmlElement& root, bool currentForm, int slot,
@@ -146,36 +141,41 @@ void readSlotRecord (const juce::XmlElement& root, bool currentForm, int slot,
     if (currentForm)
     {
         const auto key = root.getStringAttribute (names.presetPath);
-        record.presetKey = root.hasAttribute (names.presetPath) && isAcceptablePresetKey (key) ? key
-                                                                                              : juce::String (defaultPresetKey);
+        record.slot.presetKey = root.hasAttribute (names.presetPath) && isAcceptablePresetKey (key) ? key
+                                                                                                   : juce::String (defaultPresetKey);
         const auto* baselineChild = childIgnoringCase (root, names.baseline);
-        if (baselineChild != nullptr && decodeStartingPoint (baselineChild->getAllSubText(), record.baseline))
+        if (baselineChild != nullptr && decodeStartingPoint (baselineChild->getAllSubText(), record.slot.baseline))
         {
-            record.hasBaseline = root.hasAttribute (names.dirtyMask);
-            if (record.hasBaseline)
-                record.mask = maskAttribute (root, names.dirtyMask);
+            record.slot.hasBaseline = root.hasAttribute (names.dirtyMask);
+            if (record.slot.hasBaseline)
+                record.slot.mask = maskAttribute (root, names.dirtyMask);
             return;
         }
     }
 
-    record.baseline = startingPointOfTree (record.tree, apvts);
+    record.slot.baseline = startingPointOfTree (record.tree, apvts);
 }
 } // namespace
 
 //==============================================================================
 void KavroAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    const juce::ScopedLock sl (stateLock);
-    const auto activeSlot = activeSlotIndex.load();
-
+    const juce::ScopedLock sl (slots.getLock());
     juce::XmlElement state (hostStateTag);
-    state.setAttribute ("isStateA", isStateA ? 1 : 0);
+    state.setAttribute ("isStateA", slots.getActiveSlot() == 0 ? 1 : 0);
     state.setAttribute ("uiShortcutsEnabled", uiShortcutsEnabled & 1);
     state.setAttribute ("globalBypassOn", apvts.getParameter (ParamIds::bypassOn)->getValue() > 0.5f ? 1 : 0);
+    slots.writeHostState (state);
+    state.setAttribute ("pluginVersion", pluginVersion);
+    copyXmlToBinary (state, destData);
+}
 
+void StateSlots::writeHostState (juce::XmlElement& state)
+{
+    const juce::ScopedLock sl (stateLock);
     {
         const juce::SpinLock::ScopedLockType blobLock (slotBlobLock);
-        captureCurrentToSlot (blobOf (activeSlot));
+        captureCurrentToSlot (blobOf (activeSlotIndex));
     }
 
     for (int slot : { 0, 1 })
@@ -186,14 +186,11 @@ void KavroAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
         state.setAttribute (slotNames[slot].dirtyMask, (int) dirtyMaskOf (slot).load());
     for (int slot : { 0, 1 })
         state.createNewChildElement (slotNames[slot].baseline)->addTextElement (encodeStartingPoint (startingPointToSave (slot)));
-    state.setAttribute ("pluginVersion", pluginVersion);
-
-    copyXmlToBinary (state, destData);
 }
 
 // A slot without a starting point (reset to its defaults while inactive) takes one from its own
 // values when it next becomes active; saving exactly that keeps it unmodified after a reload.
-std::array<float, numTrackedParams> KavroAudioProcessor::startingPointToSave (int slot)
+StartingPoint StateSlots::startingPointToSave (int slot)
 {
     StartingPoint values {};
     if (! hasBaselineOf (slot))
@@ -210,7 +207,7 @@ std::array<float, numTrackedParams> KavroAudioProcessor::startingPointToSave (in
 
 void KavroAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const juce::ScopedLock sl (stateLock);
+    const juce::ScopedLock sl (slots.getLock());
     if (sizeInBytes <= 0)
         return;
 
@@ -240,15 +237,6 @@ void KavroAudioProcessor::setStateInformation (const void* data, int sizeInBytes
     const auto liveBypass = bypass->getValue() > 0.5f;
     const auto bypassWanted = currentForm ? root->getBoolAttribute ("globalBypassOn", liveBypass) : liveBypass;
 
-    extendDirtySuppression (restoreWindowMs);
-    {
-        const juce::SpinLock::ScopedLockType blobLock (slotBlobLock);
-        slotBlobA.swapWith (records[0].blob);
-        slotBlobB.swapWith (records[1].blob);
-        isStateA = active == 0;
-        activeSlotIndex = active;
-    }
-
     if (currentForm)
     {
         // A choice from the per-user shortcut file (bit 1) outranks the project's.
@@ -259,8 +247,24 @@ void KavroAudioProcessor::setStateInformation (const void* data, int sizeInBytes
         }
     }
 
-    applySlotState (juce::MemoryBlock (blobOf (active)));
+    std::array<SlotRecord, 2> restored { std::move (records[0].slot), std::move (records[1].slot) };
+    slots.restoreHostState (restored, active);
     bypass->setValueNotifyingHost (bypassWanted ? 1.0f : 0.0f);
+    requestHostValueReport();
+}
+
+void StateSlots::restoreHostState (std::array<SlotRecord, 2>& records, int activeSlot)
+{
+    const juce::ScopedLock sl (stateLock);
+    extendDirtySuppression (restoreWindowMs);
+    {
+        const juce::SpinLock::ScopedLockType blobLock (slotBlobLock);
+        slotBlobA.swapWith (records[0].blob);
+        slotBlobB.swapWith (records[1].blob);
+        activeSlotIndex = activeSlot;
+    }
+
+    applySlotState (juce::MemoryBlock (blobOf (activeSlot)));
 
     for (int slot : { 0, 1 })
     {
@@ -273,8 +277,7 @@ void KavroAudioProcessor::setStateInformation (const void* data, int sizeInBytes
     }
     slotsInitialised = true;
 
-    if (! records[(size_t) active].hasBaseline)
-        recomputeDirtyMask (active);
+    if (! records[(size_t) activeSlot].hasBaseline)
+        recomputeDirtyMask (activeSlot);
     signalStateChanged();
-    requestHostValueReport();
 }

@@ -1,11 +1,13 @@
 #include "KavroAudioProcessor.h"
+#include "dsp/AudioEngine.h"
 #include "presets/PresetManager.h"
 
 KavroAudioProcessor::KavroAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      apvts (*this, nullptr, "KavroParams", createParameterLayout())
+      apvts (*this, nullptr, "KavroParams", createParameterLayout()),
+      audioEngine (std::make_unique<Qorvane::dsp::AudioEngine>())
 {
     presetManager = std::make_unique<PresetManager> (apvts, "Kavro");
     bindParameterPointers();
@@ -14,10 +16,6 @@ KavroAudioProcessor::KavroAudioProcessor()
 
     for (auto* id : trackedParamIds)
         apvts.addParameterListener (id, this);
-
-    dirtyMaskA = 0;
-    dirtyMaskB = 0;
-    activeSlotIndex = 0;
 
     loadDefaultPreset();
 
@@ -28,7 +26,7 @@ KavroAudioProcessor::~KavroAudioProcessor()
 {
     rtAsync.stop();
     cancelPendingUpdate();
-    changeNotifyPending = false;
+    slots.clearChangeNotification();
 
     for (auto* id : trackedParamIds)
         apvts.removeParameterListener (id, this);
@@ -36,42 +34,22 @@ KavroAudioProcessor::~KavroAudioProcessor()
 
 void KavroAudioProcessor::bindParameterPointers()
 {
-    using namespace ParamIds;
-    const std::pair<std::atomic<float>**, const char*> pointers[] {
-        { &inGainDbParam, inGainDb },   { &outGainDbParam, outGainDb }, { &bypassOnParam, bypassOn },
-        { &clampCeilDbParam, clampCeilDb }, { &releaseMsParam, releaseMs }, { &inputHpfParam, inputHpf },
-        { &inputLpfParam, inputLpf },   { &warmParam, warm },           { &trafoParam, trafo },
-        { &tubeParam, tube },           { &claraParam, clara },         { &gritParam, grit },
-        { &fxParam, fx },               { &modeParam, mode },           { &safeLimiterModeParam, safeLimiterMode },
-        { &clampLinkModeParam, clampLinkMode },
-    };
-
-    for (const auto& [pointer, id] : pointers)
-        *pointer = apvts.getRawParameterValue (id);
+    for (size_t i = 0; i < numParameters; ++i)
+        rawParameterValues[i] = apvts.getRawParameterValue (parameterTable[i].id);
 }
 
 // Both slots start from the default preset when it exists, else from the parameter defaults.
 void KavroAudioProcessor::loadDefaultPreset()
 {
-    const juce::ScopedLock sl (stateLock);
-    if (const auto file = presetManager->resolvePresetFile (defaultPresetKey); file.existsAsFile())
+    const juce::ScopedLock sl (slots.getLock());
+    const auto file = presetManager->resolvePresetFile (defaultPresetKey);
+    const auto found = file.existsAsFile();
+    if (found)
     {
-        extendDirtySuppression (250);
+        slots.extendDirtySuppression (250);
         presetManager->loadPresetFile (file);
-        captureCurrentToSlot (slotBlobA);
-        slotBlobB = slotBlobA;
-        isStateA = true;
-        activeSlotIndex = 0;
-        slotsInitialised = true;
-        presetAPath = presetBPath = defaultPresetKey;
     }
-
-    captureBaseline (0);
-    for (size_t i = 0; i < baselineA.size(); ++i)
-        baselineB[i].store (baselineA[i].load (std::memory_order_relaxed), std::memory_order_relaxed);
-    hasBaselineB = true;
-    dirtyMaskA = 0;
-    dirtyMaskB = 0;
+    slots.startFromLiveState (found);
 }
 
 // JUCE's LV2 wrapper tells the host a parameter's value only after it changes, so hosts would
@@ -91,6 +69,24 @@ void KavroAudioProcessor::reportParameterValuesToHost()
 {
     for (auto* parameter : getParameters())
         parameter->sendValueChangedMessageToListeners (parameter->getValue());
+}
+
+// Any thread, the audio thread included: atomics only, no lock, no allocation.
+void KavroAudioProcessor::parameterChanged (const juce::String& parameterID, float)
+{
+    slots.parameterChanged (parameterID);
+}
+
+void KavroAudioProcessor::handleAsyncUpdate()
+{
+    if (hostValueReportPending.exchange (false))
+        reportParameterValuesToHost();
+
+    const juce::ScopedLock sl (slots.getLock());
+    if (slots.takeRecomputeRequest())
+        slots.recomputeDirtyMask (slots.getActiveSlot());
+    if (slots.takeChangeNotification())
+        sendChangeMessage();
 }
 
 bool KavroAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

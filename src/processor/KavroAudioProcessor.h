@@ -1,8 +1,8 @@
 #pragma once
 
 #include "MessageThreadPoller.h"
-#include "ParameterIds.h"
-#include "dsp/AudioEngine.h"
+#include "StateSlots.h"
+#include "stateformat/ParameterTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <array>
@@ -11,6 +11,14 @@
 #include <vector>
 
 class PresetManager;
+enum class PresetSaveError;
+
+namespace Qorvane::dsp
+{
+class AudioEngine;
+struct BlockMeters;
+struct EngineParameters;
+} // namespace Qorvane::dsp
 
 class KavroAudioProcessor : public juce::AudioProcessor,
                             public juce::ChangeBroadcaster,
@@ -55,22 +63,11 @@ public:
 
     juce::AudioProcessorValueTreeState apvts;
 
-    std::atomic<float>* inGainDbParam = nullptr;
-    std::atomic<float>* outGainDbParam = nullptr;
-    std::atomic<float>* bypassOnParam = nullptr;
-    std::atomic<float>* clampCeilDbParam = nullptr;
-    std::atomic<float>* releaseMsParam = nullptr;
-    std::atomic<float>* inputHpfParam = nullptr;
-    std::atomic<float>* inputLpfParam = nullptr;
-    std::atomic<float>* warmParam = nullptr;
-    std::atomic<float>* trafoParam = nullptr;
-    std::atomic<float>* tubeParam = nullptr;
-    std::atomic<float>* claraParam = nullptr;
-    std::atomic<float>* gritParam = nullptr;
-    std::atomic<float>* fxParam = nullptr;
-    std::atomic<float>* modeParam = nullptr;
-    std::atomic<float>* safeLimiterModeParam = nullptr;
-    std::atomic<float>* clampLinkModeParam = nullptr;
+    // The live value of a parameter, for the audio path; the ID must name a parameter.
+    float getRawValue (std::string_view parameterID) const noexcept
+    {
+        return rawParameterValues[parameterIndex (parameterID)]->load (std::memory_order_relaxed);
+    }
 
     // ---- audio path ----
     // The editor's extra options: knee shape (read with mode), a setting held for the editor
@@ -79,96 +76,87 @@ public:
     std::atomic<int> optionTwo { 0 };
     std::atomic<int> svTptOff { 0 };
 
-    Qorvane::dsp::AudioEngine audioEngine;
-
     // Raised by a slot apply or preset load; the next block fades from the last output into it.
     std::atomic<bool> stateJustApplied { false };
-
-    // Meter values, written once per processed block.
-    std::atomic<float> outputLevelDb[2] { -100.0f, -100.0f };
-    std::atomic<float> gainReductionDb[2] { 0.0f, 0.0f };
-    std::atomic<int> meterBlockCount { 0 };
-
-    // The meter values as the editor reads them: single relaxed loads, no lock.
-    float getOutputLevelDb (int channel) const noexcept { return outputLevelDb[channel & 1].load (std::memory_order_relaxed); }
-    float getGainReductionDb (int channel) const noexcept { return gainReductionDb[channel & 1].load (std::memory_order_relaxed); }
-    int getMeterBlockCount() const noexcept { return meterBlockCount.load (std::memory_order_relaxed); }
+    // Raised by a preparation or restore under LV2; the poller then reports every value to the host.
+    std::atomic<bool> hostValueReportPending { false };
 
     void prepareCoreDsp (double sampleRate, int maximumBlockSize, int numChannels);
+    const Qorvane::dsp::AudioEngine& getAudioEngine() const noexcept { return *audioEngine; }
+
+    // Meter values of the last processed block, channel 0 or 1; the audio path publishes them once
+    // per block (a test may stand in for it).
+    void publishMeters (const Qorvane::dsp::BlockMeters&) noexcept;
+    float getOutputLevelDb (int channel) const noexcept { return outputLevelDb[channel & 1].load(); }
+    float getGainReductionDb (int channel) const noexcept { return gainReductionDb[channel & 1].load(); }
+    int getMeterBlockCount() const noexcept { return meterBlockCount.load(); }
     // ---- end of audio path ----
 
-    std::atomic<bool> changeNotifyPending { false };
-    std::atomic<bool> hostValueReportPending { false };
-    std::atomic<bool> dirtyRecomputePending { false };
-    std::atomic<int> stateChangeCounter { 0 };
-
-    std::unique_ptr<PresetManager> presetManager;
-
-    Qorvane::rt::MessageThreadPoller rtAsync { [this] { handleAsyncUpdate(); } };
-
-    juce::String presetAPath { defaultPresetKey };
-    juce::String presetBPath { defaultPresetKey };
-    std::array<std::atomic<float>, numTrackedParams> baselineA {};
-    std::array<std::atomic<float>, numTrackedParams> baselineB {};
-    std::atomic<bool> hasBaselineA { false };
-    std::atomic<bool> hasBaselineB { false };
-    std::atomic<uint32_t> dirtyMaskA { 0 };
-    std::atomic<uint32_t> dirtyMaskB { 0 };
-    std::atomic<uint32_t> suppressDirtyUntilMs { 0 };
-    juce::MemoryBlock slotBlobA;
-    juce::MemoryBlock slotBlobB;
-    juce::CriticalSection stateLock;
-    juce::SpinLock slotBlobLock;
-    std::atomic<bool> isStateA { true };
-    bool slotsInitialised = false;
-    std::atomic<int> uiShortcutsEnabled { 1 };
-    std::atomic<int> activeSlotIndex { 0 };
-
-    // ---- A/B state slots (slot > 0 is B, anything else A) ----
-    // Starting point of a slot: each tracked parameter's normalised value.
-    void captureBaseline (int slot);
-    void ensureSlotBaseline (int slot);
-    void recomputeDirtyMask (int slot);
-    void captureCurrentToSlot (juce::MemoryBlock& target);
-    bool applySlotState (const juce::MemoryBlock& blob);
-    juce::String getSlotPresetPath (int slot);
-    bool copyActiveSlotToOther();
-    bool copySlot (int from, int to);
-    bool readSlotBlob (int slot, juce::MemoryBlock& out);
-    void readSlotBaseline (int slot, std::vector<float>& out);
-    bool writeSlotBlob (int slot, const juce::MemoryBlock& blob);
+    // ---- A/B state slots (slot > 0 is B, anything else A); each call takes the state lock ----
+    StateSlots& getStateSlots() noexcept { return slots; }
+    const StateSlots& getStateSlots() const noexcept { return slots; }
+    void captureBaseline (int slot) { slots.captureBaseline (slot); }
+    void ensureSlotBaseline (int slot) { slots.ensureSlotBaseline (slot); }
+    void recomputeDirtyMask (int slot) { slots.recomputeDirtyMask (slot); }
+    void captureCurrentToSlot (juce::MemoryBlock& target) { slots.captureCurrentToSlot (target); }
+    bool applySlotState (const juce::MemoryBlock& blob) { return slots.applySlotState (blob); }
+    juce::String getSlotPresetPath (int slot) { return slots.getSlotPresetPath (slot); }
+    bool copyActiveSlotToOther() { return slots.copyActiveSlotToOther(); }
+    bool copySlot (int from, int to) { return slots.copySlot (from, to); }
+    bool readSlotBlob (int slot, juce::MemoryBlock& out) { return slots.readSlotBlob (slot, out); }
+    void readSlotBaseline (int slot, std::vector<float>& out) { slots.readSlotBaseline (slot, out); }
+    bool writeSlotBlob (int slot, const juce::MemoryBlock& blob) { return slots.writeSlotBlob (slot, blob); }
     void writeSlotMeta (int slot, const juce::String& presetKey, bool dirty, bool hasBaseline,
-                        const std::vector<float>& baseline);
-    bool isValidStateBlob (const void* data, size_t sizeInBytes) const;
-    void selectSlotA();
-    void selectSlotB();
-    // Opens or lengthens the window in which parameter changes leave the masks alone.
-    void extendDirtySuppression (juce::uint32 milliseconds);
-    void signalStateChanged();
+                        const std::vector<float>& baseline)
+    {
+        slots.writeSlotMeta (slot, presetKey, dirty, hasBaseline, baseline);
+    }
+    bool resetSlotToDefault (int slot) { return slots.resetSlotToDefaults (slot); }
+    bool isValidStateBlob (const void* data, size_t sizeInBytes) const { return slots.isValidStateBlob (data, sizeInBytes); }
+    void selectSlotA() { slots.selectSlot (0); }
+    void selectSlotB() { slots.selectSlot (1); }
+    void extendDirtySuppression (juce::uint32 milliseconds) { slots.extendDirtySuppression (milliseconds); }
+    void signalStateChanged() { slots.signalStateChanged(); }
+
+    // Bit 0: keyboard shortcuts on; bit 1: the per-user shortcut file decided, which a host state
+    // then leaves alone.
+    int getShortcutFlags() const noexcept { return uiShortcutsEnabled.load(); }
+    void setShortcutFlags (int flags) noexcept { uiShortcutsEnabled = flags; }
+
+    PresetManager& getPresetManager() noexcept { return *presetManager; }
+
+    // Loads a preset into the active slot under the state lock: its key becomes the slot's key and
+    // its values the slot's starting point; bypass keeps its value. False when the file is missing
+    // or refused, and then nothing but the suppression window has changed.
+    bool loadPreset (const juce::String& key);
+    // Writes the live state as "User/<cleanName>" and loads it, all under the state lock.
+    PresetSaveError saveUserPreset (const juce::String& cleanName);
+
+    // Hands work from any thread to the message thread (handleAsyncUpdate).
+    Qorvane::rt::MessageThreadPoller rtAsync { [this] { handleAsyncUpdate(); } };
 
 private:
     void bindParameterPointers();
     void loadDefaultPreset();
-    void captureInactiveSlotOnFirstPrepare();
     void requestHostValueReport() noexcept;
     void reportParameterValuesToHost();
 
-    void selectSlot (int slot);
-    bool isDirtySuppressed() const noexcept;
-    void updateDirtyBit (const juce::String& parameterID) noexcept;
-    std::array<float, numTrackedParams> startingPointToSave (int slot);
-    static int slotIndex (int slot) noexcept { return slot > 0 ? 1 : 0; }
-    juce::MemoryBlock& blobOf (int slot) { return slot > 0 ? slotBlobB : slotBlobA; }
-    juce::String& presetPathOf (int slot) { return slot > 0 ? presetBPath : presetAPath; }
-    std::array<std::atomic<float>, numTrackedParams>& baselineOf (int slot) { return slot > 0 ? baselineB : baselineA; }
-    std::atomic<bool>& hasBaselineOf (int slot) { return slot > 0 ? hasBaselineB : hasBaselineA; }
-    std::atomic<uint32_t>& dirtyMaskOf (int slot) { return slot > 0 ? dirtyMaskB : dirtyMaskA; }
+    // In parameterTable order.
+    std::array<std::atomic<float>*, numParameters> rawParameterValues {};
 
     // ---- audio path ----
     void processAudio (juce::AudioBuffer<float>&, bool hostBypassed);
     Qorvane::dsp::EngineParameters readEngineParameters (bool hostBypassed = false) const noexcept;
-    void publishMeters (const Qorvane::dsp::BlockMeters&) noexcept;
+
+    std::unique_ptr<Qorvane::dsp::AudioEngine> audioEngine;
+    std::atomic<float> outputLevelDb[2] { -100.0f, -100.0f };
+    std::atomic<float> gainReductionDb[2] { 0.0f, 0.0f };
+    std::atomic<int> meterBlockCount { 0 };
     // ---- end of audio path ----
+
+    std::unique_ptr<PresetManager> presetManager;
+    StateSlots slots { apvts, rtAsync, stateJustApplied };
+    std::atomic<int> uiShortcutsEnabled { 1 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KavroAudioProcessor)
 };

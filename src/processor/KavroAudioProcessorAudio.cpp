@@ -1,10 +1,11 @@
 // The host calls that prepare and run the audio path; the path itself is the audio engine.
 #include "KavroAudioProcessor.h"
+#include "dsp/AudioEngine.h"
 
 void KavroAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
-    const juce::ScopedLock sl (stateLock);
-    captureInactiveSlotOnFirstPrepare();
+    const juce::ScopedLock sl (slots.getLock());
+    slots.captureInactiveSlotOnce();
     prepareCoreDsp (sampleRate, maximumExpectedSamplesPerBlock, getTotalNumOutputChannels());
     requestHostValueReport();
 }
@@ -13,20 +14,20 @@ void KavroAudioProcessor::prepareCoreDsp (double sampleRate, int maximumBlockSiz
 {
     setLatencySamples (0);
     stateJustApplied = false;
-    audioEngine.prepare (sampleRate, maximumBlockSize, numChannels, readEngineParameters());
+    audioEngine->prepare (sampleRate, maximumBlockSize, numChannels, readEngineParameters());
 }
 
 void KavroAudioProcessor::releaseResources()
 {
-    audioEngine.release();
+    audioEngine->release();
     rtAsync.clearPending();
-    changeNotifyPending = false;
+    slots.clearChangeNotification();
     cancelPendingUpdate();
 }
 
 void KavroAudioProcessor::reset()
 {
-    audioEngine.reset();
+    audioEngine->reset();
 }
 
 void KavroAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -45,7 +46,7 @@ void KavroAudioProcessor::processAudio (juce::AudioBuffer<float>& buffer, bool h
     if (buffer.getNumChannels() == 0 || buffer.getNumSamples() == 0)
         return;
 
-    if (! audioEngine.canProcess (buffer))
+    if (! audioEngine->canProcess (buffer))
     {
         if (! buffer.hasBeenCleared())
             buffer.clear();
@@ -53,34 +54,34 @@ void KavroAudioProcessor::processAudio (juce::AudioBuffer<float>& buffer, bool h
     }
 
     if (stateJustApplied.exchange (false))
-        audioEngine.startStateFade (buffer.getNumChannels());
+        audioEngine->startStateFade (buffer.getNumChannels());
 
-    publishMeters (audioEngine.process (buffer, readEngineParameters (hostBypassed)));
+    publishMeters (audioEngine->process (buffer, readEngineParameters (hostBypassed)));
 }
 
 Qorvane::dsp::EngineParameters KavroAudioProcessor::readEngineParameters (bool hostBypassed) const noexcept
 {
-    const auto read = [] (const std::atomic<float>* parameter) { return parameter->load (std::memory_order_relaxed); };
-    const auto on = [&read] (const std::atomic<float>* parameter) { return read (parameter) > 0.5f; };
-    const auto choice = [&read] (const std::atomic<float>* parameter) { return (int) read (parameter); };
+    using namespace ParamIds;
+    const auto on = [this] (const char* id) { return getRawValue (id) > 0.5f; };
+    const auto choice = [this] (const char* id) { return (int) getRawValue (id); };
 
     Qorvane::dsp::EngineParameters p;
-    p.inGainDb = read (inGainDbParam);
-    p.outGainDb = read (outGainDbParam);
-    p.bypassOn = on (bypassOnParam) || hostBypassed;
-    p.clampCeilDb = read (clampCeilDbParam);
-    p.releaseMs = read (releaseMsParam);
-    p.inputHpf = read (inputHpfParam);
-    p.inputLpf = read (inputLpfParam);
-    p.warm = on (warmParam);
-    p.trafo = on (trafoParam);
-    p.tube = on (tubeParam);
-    p.clara = on (claraParam);
-    p.grit = on (gritParam);
-    p.fx = on (fxParam);
-    p.mode = choice (modeParam);
-    p.safeLimiterMode = choice (safeLimiterModeParam);
-    p.clampLinkMode = choice (clampLinkModeParam);
+    p.inGainDb = getRawValue (inGainDb);
+    p.outGainDb = getRawValue (outGainDb);
+    p.bypassOn = on (bypassOn) || hostBypassed;
+    p.clampCeilDb = getRawValue (clampCeilDb);
+    p.releaseMs = getRawValue (releaseMs);
+    p.inputHpf = getRawValue (inputHpf);
+    p.inputLpf = getRawValue (inputLpf);
+    p.warm = on (warm);
+    p.trafo = on (trafo);
+    p.tube = on (tube);
+    p.clara = on (clara);
+    p.grit = on (grit);
+    p.fx = on (fx);
+    p.mode = choice (mode);
+    p.safeLimiterMode = choice (safeLimiterMode);
+    p.clampLinkMode = choice (clampLinkMode);
     p.optionOne = optionOne.load (std::memory_order_relaxed);
     p.svTptOff = svTptOff.load (std::memory_order_relaxed);
     return p;

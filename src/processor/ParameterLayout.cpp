@@ -1,87 +1,64 @@
 #include "KavroAudioProcessor.h"
-#include "ParameterIds.h"
+#include "stateformat/ParameterTable.h"
 #include "ParameterText.h"
 
 namespace
 {
 using namespace ParameterText;
-using Layout = juce::AudioProcessorValueTreeState::ParameterLayout;
 
-std::unique_ptr<juce::AudioParameterFloat> decibels (const char* id, const char* name,
-                                                     float minimum, float maximum)
+juce::AudioParameterFloatAttributes floatAttributes (const char* label, juce::String (*toText) (float, int),
+                                                     float (*fromText) (const juce::String&))
 {
-    return std::make_unique<juce::AudioParameterFloat> (
-        juce::ParameterID { id, 0 }, name, juce::NormalisableRange<float> { minimum, maximum, 0.01f, 1.0f }, 0.0f,
-        juce::AudioParameterFloatAttributes().withLabel ("dB")
-            .withStringFromValueFunction (dbStringFromValue)
-            .withValueFromStringFunction (dbValueFromString));
+    return juce::AudioParameterFloatAttributes().withLabel (label)
+        .withStringFromValueFunction (toText)
+        .withValueFromStringFunction (fromText);
 }
 
-std::unique_ptr<juce::AudioParameterBool> onOff (const char* id, const char* name)
+std::unique_ptr<juce::AudioParameterFloat> makeFloat (const ParamDescriptor& d, juce::NormalisableRange<float> range,
+                                                      juce::AudioParameterFloatAttributes attributes)
 {
-    return std::make_unique<juce::AudioParameterBool> (
-        juce::ParameterID { id, 0 }, name, false,
-        juce::AudioParameterBoolAttributes().withStringFromValueFunction (onOffStringFromValue)
-            .withValueFromStringFunction (onOffValueFromString));
+    return std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { d.id, d.versionHint }, d.name, range,
+                                                        d.defaultValue, attributes);
 }
 
-std::unique_ptr<juce::AudioParameterChoice> choice (const char* id, const char* name,
-                                                    juce::StringArray texts, int defaultIndex)
+std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParamDescriptor& d)
 {
-    return std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { id, 0 }, name, texts, defaultIndex);
-}
-
-std::unique_ptr<juce::AudioParameterFloat> filter (const char* id, const char* name,
-                                                   juce::NormalisableRange<float> range, float defaultValue,
-                                                   juce::String (*toText) (float, int),
-                                                   float (*fromText) (const juce::String&))
-{
-    return std::make_unique<juce::AudioParameterFloat> (
-        juce::ParameterID { id, 1 }, name, range, defaultValue,
-        juce::AudioParameterFloatAttributes().withLabel ("Hz")
-            .withStringFromValueFunction (toText)
-            .withValueFromStringFunction (fromText));
-}
-
-std::unique_ptr<juce::AudioProcessorParameterGroup> group (const char* id, const char* name)
-{
-    return std::make_unique<juce::AudioProcessorParameterGroup> (id, name, "/");
+    const juce::ParameterID id { d.id, d.versionHint };
+    switch (d.kind)
+    {
+        case ParamKind::decibels:
+            return makeFloat (d, { d.minimum, d.maximum, 0.01f, 1.0f }, floatAttributes ("dB", dbStringFromValue, dbValueFromString));
+        case ParamKind::milliseconds:
+            return makeFloat (d, makeReleaseRange(), floatAttributes ("ms", msStringFromValue, msValueFromString));
+        case ParamKind::highPass:
+            return makeFloat (d, makeHpfRange(), floatAttributes ("Hz", hpfStringFromValue, hpfValueFromString));
+        case ParamKind::lowPass:
+            return makeFloat (d, makeLpfRange(), floatAttributes ("Hz", lpfStringFromValue, lpfValueFromString));
+        case ParamKind::onOff:
+            return std::make_unique<juce::AudioParameterBool> (
+                id, d.name, d.defaultValue > 0.5f,
+                juce::AudioParameterBoolAttributes().withStringFromValueFunction (onOffStringFromValue)
+                    .withValueFromStringFunction (onOffValueFromString));
+        case ParamKind::choice:
+            return std::make_unique<juce::AudioParameterChoice> (id, d.name, juce::StringArray::fromTokens (d.choices, "|", {}),
+                                                                 (int) d.defaultValue);
+    }
+    jassertfalse;
+    return nullptr;
 }
 } // namespace
 
 juce::AudioProcessorValueTreeState::ParameterLayout KavroAudioProcessor::createParameterLayout()
 {
-    using namespace ParamIds;
-
-    auto general = group ("general", "General");
-    general->addChild (decibels (inGainDb, "Input", -30.0f, 30.0f),
-                       decibels (outGainDb, "Output", -30.0f, 30.0f),
-                       onOff (bypassOn, "Bypass"));
-
-    auto mainLimiter = group ("mainLimiter", "Main Limiter");
-    mainLimiter->addChild (decibels (clampCeilDb, "Clamp", -30.0f, 0.0f),
-                           std::make_unique<juce::AudioParameterFloat> (
-                               juce::ParameterID { releaseMs, 0 }, "Release", makeReleaseRange(), 150.0f,
-                               juce::AudioParameterFloatAttributes().withLabel ("ms")
-                                   .withStringFromValueFunction (msStringFromValue)
-                                   .withValueFromStringFunction (msValueFromString)));
-
-    auto advanced = group ("advanced", "Advanced");
-    advanced->addChild (filter (inputHpf, "HPF", makeHpfRange(), hpfOffValue, hpfStringFromValue, hpfValueFromString),
-                        filter (inputLpf, "LPF", makeLpfRange(), lpfOffValue, lpfStringFromValue, lpfValueFromString),
-                        choice (safeLimiterMode, "Limiter Mode", { "Off", "Safe", "Aggro" }, 1),
-                        choice (clampLinkMode, "Channel Mode (ignored in mono)", { "Stereo", "Dual Mono" }, 0));
-
-    auto character = group ("character", "Character");
-    character->addChild (onOff (warm, "Warm"),
-                         onOff (clara, "Clara"),
-                         choice (mode, "Mode", { "Modern", "Vintage" }, 0),
-                         onOff (trafo, "Trafo"),
-                         onOff (tube, "Tube"),
-                         onOff (grit, "Grit"),
-                         onOff (fx, "FX"));
-
-    Layout layout;
-    layout.add (std::move (general), std::move (mainLimiter), std::move (advanced), std::move (character));
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+    for (int g = 0; g < (int) parameterGroups.size(); ++g)
+    {
+        auto group = std::make_unique<juce::AudioProcessorParameterGroup> (parameterGroups[(size_t) g].id,
+                                                                          parameterGroups[(size_t) g].name, "/");
+        for (const auto& descriptor : parameterTable)
+            if (descriptor.group == g)
+                group->addChild (makeParameter (descriptor));
+        layout.add (std::move (group));
+    }
     return layout;
 }

@@ -1,5 +1,5 @@
 #include "ParameterText.h"
-#include "ParameterIds.h"
+#include "stateformat/ParameterIds.h"
 
 #include <cfloat>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "SlotTree.h"
-#include "ParameterIds.h"
-#include "StateDecoding.h"
+#include "stateformat/ParameterIds.h"
+#include "stateformat/StateDecoding.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "StandaloneSettings.h"
-#include "RegularFileRead.h"
-#include "StateDecoding.h"
+#include "stateformat/RegularFileRead.h"
+#include "stateformat/StateDecoding.h"
 
 namespace StandaloneSettings
 {

@@ -1,4 +1,4 @@
-#include "KavroAudioProcessor.h"
+#include "StateSlots.h"
 #include "ChangeCompare.h"
 #include "DirtySuppression.h"
 #include "PresetKeyRule.h"
@@ -20,8 +20,14 @@ juce::uint32 updateMaskBit (std::atomic<uint32_t>& mask, juce::uint32 bit, bool 
 }
 } // namespace
 
+StateSlots::StateSlots (juce::AudioProcessorValueTreeState& state, Qorvane::rt::MessageThreadPoller& messageThreadPoller,
+                        std::atomic<bool>& justApplied)
+    : apvts (state), poller (messageThreadPoller), stateJustApplied (justApplied)
+{
+}
+
 //==============================================================================
-void KavroAudioProcessor::extendDirtySuppression (juce::uint32 milliseconds)
+void StateSlots::extendDirtySuppression (juce::uint32 milliseconds)
 {
     const auto now = juce::Time::getMillisecondCounter();
     const auto end = now + juce::jmin (milliseconds, DirtySuppression::longestWindowMs);
@@ -32,31 +38,36 @@ void KavroAudioProcessor::extendDirtySuppression (juce::uint32 milliseconds)
     }
 }
 
-bool KavroAudioProcessor::isDirtySuppressed() const noexcept
+void StateSlots::endDirtySuppression() noexcept
+{
+    suppressDirtyUntilMs = juce::Time::getMillisecondCounter();
+}
+
+bool StateSlots::isDirtySuppressed() const noexcept
 {
     return DirtySuppression::isActive (suppressDirtyUntilMs.load(), juce::Time::getMillisecondCounter());
 }
 
-void KavroAudioProcessor::signalStateChanged()
+void StateSlots::signalStateChanged()
 {
     ++stateChangeCounter;
     bool expected = false;
     if (changeNotifyPending.compare_exchange_strong (expected, true))
-        rtAsync.request();
+        poller.request();
 }
 
 //==============================================================================
 // Any thread, the audio thread included: atomics only, no lock, no allocation.
-void KavroAudioProcessor::parameterChanged (const juce::String& parameterID, float)
+void StateSlots::parameterChanged (const juce::String& parameterID) noexcept
 {
     if (! isDirtySuppressed())
         updateDirtyBit (parameterID);
 
     dirtyRecomputePending = true;
-    rtAsync.request();
+    poller.request();
 }
 
-void KavroAudioProcessor::updateDirtyBit (const juce::String& parameterID) noexcept
+void StateSlots::updateDirtyBit (const juce::String& parameterID) noexcept
 {
     const auto it = std::find_if (trackedParamIds.begin(), trackedParamIds.end(),
                                   [&] (const char* id) { return parameterID == id; });
@@ -78,19 +89,7 @@ void KavroAudioProcessor::updateDirtyBit (const juce::String& parameterID) noexc
         signalStateChanged();
 }
 
-void KavroAudioProcessor::handleAsyncUpdate()
-{
-    if (hostValueReportPending.exchange (false))
-        reportParameterValuesToHost();
-
-    const juce::ScopedLock sl (stateLock);
-    if (dirtyRecomputePending.exchange (false))
-        recomputeDirtyMask (activeSlotIndex);
-    if (changeNotifyPending.exchange (false))
-        sendChangeMessage();
-}
-
-void KavroAudioProcessor::recomputeDirtyMask (int slot)
+void StateSlots::recomputeDirtyMask (int slot)
 {
     const juce::ScopedLock sl (stateLock);
     auto& mask = dirtyMaskOf (slot);
@@ -112,7 +111,7 @@ void KavroAudioProcessor::recomputeDirtyMask (int slot)
 }
 
 //==============================================================================
-void KavroAudioProcessor::captureBaseline (int slot)
+void StateSlots::captureBaseline (int slot)
 {
     const juce::ScopedLock sl (stateLock);
     auto& baseline = baselineOf (slot);
@@ -123,7 +122,7 @@ void KavroAudioProcessor::captureBaseline (int slot)
     signalStateChanged();
 }
 
-void KavroAudioProcessor::ensureSlotBaseline (int slot)
+void StateSlots::ensureSlotBaseline (int slot)
 {
     const juce::ScopedLock sl (stateLock);
     if (hasBaselineOf (slot))
@@ -133,7 +132,7 @@ void KavroAudioProcessor::ensureSlotBaseline (int slot)
     captureBaseline (slot);
 }
 
-void KavroAudioProcessor::captureCurrentToSlot (juce::MemoryBlock& target)
+void StateSlots::captureCurrentToSlot (juce::MemoryBlock& target)
 {
     const juce::ScopedLock sl (stateLock);
     auto tree = apvts.copyState();
@@ -144,7 +143,7 @@ void KavroAudioProcessor::captureCurrentToSlot (juce::MemoryBlock& target)
     target = slotBlobFromTree (tree);
 }
 
-bool KavroAudioProcessor::isValidStateBlob (const void* data, size_t sizeInBytes) const
+bool StateSlots::isValidStateBlob (const void* data, size_t sizeInBytes) const
 {
     if (data == nullptr || sizeInBytes == 0)
         return false;
@@ -152,7 +151,7 @@ bool KavroAudioProcessor::isValidStateBlob (const void* data, size_t sizeInBytes
     return tree.isValid() && tree.hasType (apvts.state.getType());
 }
 
-bool KavroAudioProcessor::applySlotState (const juce::MemoryBlock& blob)
+bool StateSlots::applySlotState (const juce::MemoryBlock& blob)
 {
     const juce::ScopedLock sl (stateLock);
     auto tree = slotTreeFromBlob (blob);
@@ -175,12 +174,10 @@ bool KavroAudioProcessor::applySlotState (const juce::MemoryBlock& blob)
 }
 
 //==============================================================================
-void KavroAudioProcessor::selectSlotA() { selectSlot (0); }
-void KavroAudioProcessor::selectSlotB() { selectSlot (1); }
-
-void KavroAudioProcessor::selectSlot (int slot)
+void StateSlots::selectSlot (int slot)
 {
     const juce::ScopedLock sl (stateLock);
+    slot = slotIndex (slot);
     if (activeSlotIndex == slot)
         return;
 
@@ -190,7 +187,6 @@ void KavroAudioProcessor::selectSlot (int slot)
         captureCurrentToSlot (blobOf (1 - slot));
     }
 
-    isStateA = slot == 0;
     activeSlotIndex = slot;
 
     juce::MemoryBlock blob;
@@ -206,20 +202,20 @@ void KavroAudioProcessor::selectSlot (int slot)
     signalStateChanged();
 }
 
-juce::String KavroAudioProcessor::getSlotPresetPath (int slot)
+juce::String StateSlots::getSlotPresetPath (int slot)
 {
     const juce::ScopedLock sl (stateLock);
     return presetPathOf (slot);
 }
 
-bool KavroAudioProcessor::copyActiveSlotToOther()
+bool StateSlots::copyActiveSlotToOther()
 {
     const juce::ScopedLock sl (stateLock);
     const auto active = activeSlotIndex.load();
     return copySlot (active, 1 - active);
 }
 
-bool KavroAudioProcessor::copySlot (int from, int to)
+bool StateSlots::copySlot (int from, int to)
 {
     const juce::ScopedLock sl (stateLock);
     from = slotIndex (from);
@@ -240,7 +236,7 @@ bool KavroAudioProcessor::copySlot (int from, int to)
     return true;
 }
 
-bool KavroAudioProcessor::readSlotBlob (int slot, juce::MemoryBlock& out)
+bool StateSlots::readSlotBlob (int slot, juce::MemoryBlock& out)
 {
     const juce::ScopedLock sl (stateLock);
     slot = slotIndex (slot);
@@ -256,7 +252,7 @@ bool KavroAudioProcessor::readSlotBlob (int slot, juce::MemoryBlock& out)
     return isValidStateBlob (out.getData(), out.getSize());
 }
 
-void KavroAudioProcessor::readSlotBaseline (int slot, std::vector<float>& out)
+void StateSlots::readSlotBaseline (int slot, std::vector<float>& out)
 {
     const juce::ScopedLock sl (stateLock);
     out.clear();
@@ -264,7 +260,7 @@ void KavroAudioProcessor::readSlotBaseline (int slot, std::vector<float>& out)
         out.push_back (value.load (std::memory_order_relaxed));
 }
 
-bool KavroAudioProcessor::writeSlotBlob (int slot, const juce::MemoryBlock& blob)
+bool StateSlots::writeSlotBlob (int slot, const juce::MemoryBlock& blob)
 {
     const juce::ScopedLock sl (stateLock);
     slot = slotIndex (slot);
@@ -284,7 +280,7 @@ bool KavroAudioProcessor::writeSlotBlob (int slot, const juce::MemoryBlock& blob
     return slot == activeSlotIndex ? applySlotState (stripped) : true;
 }
 
-void KavroAudioProcessor::writeSlotMeta (int slot, const juce::String& presetKey, bool dirty, bool hasBaseline,
+void StateSlots::writeSlotMeta (int slot, const juce::String& presetKey, bool dirty, bool hasBaseline,
                                          const std::vector<float>& baseline)
 {
     const juce::ScopedLock sl (stateLock);
@@ -301,14 +297,81 @@ void KavroAudioProcessor::writeSlotMeta (int slot, const juce::String& presetKey
     signalStateChanged();
 }
 
-void KavroAudioProcessor::captureInactiveSlotOnFirstPrepare()
+SlotMeta StateSlots::readSlotMeta (int slot)
+{
+    const juce::ScopedLock sl (stateLock);
+    SlotMeta meta;
+    const auto key = presetPathOf (slot).trim();
+    meta.presetKey = key.isEmpty() ? juce::String (defaultPresetKey) : key;
+    meta.dirty = dirtyMaskOf (slot) != 0;
+    meta.hasBaseline = hasBaselineOf (slot);
+    readSlotBaseline (slot, meta.baseline);
+    return meta;
+}
+
+bool StateSlots::resetSlotToDefaults (int slot)
+{
+    const juce::ScopedLock sl (stateLock);
+    slot = slotIndex (slot);
+    auto tree = apvts.copyState();
+    setParamValuesToDefaults (tree, apvts);
+    stripSlotTree (tree);
+    const auto blob = slotBlobFromTree (tree);
+    if (blob.isEmpty() || ! writeSlotBlob (slot, blob))
+        return false;
+
+    // An inactive slot takes its starting point when it next becomes active.
+    if (slot == activeSlotIndex)
+        captureBaseline (slot);
+    else
+        hasBaselineOf (slot) = false;
+
+    presetPathOf (slot) = defaultPresetKey;
+    dirtyMaskOf (slot) = 0;
+    signalStateChanged();
+    return true;
+}
+
+void StateSlots::startFromLiveState (bool fillBlobs)
+{
+    const juce::ScopedLock sl (stateLock);
+    if (fillBlobs)
+    {
+        captureCurrentToSlot (slotBlobA);
+        slotBlobB = slotBlobA;
+        activeSlotIndex = 0;
+        slotsInitialised = true;
+        presetAPath = presetBPath = defaultPresetKey;
+    }
+
+    captureBaseline (0);
+    for (size_t i = 0; i < baselineA.size(); ++i)
+        baselineB[i].store (baselineA[i].load (std::memory_order_relaxed), std::memory_order_relaxed);
+    hasBaselineB = true;
+    dirtyMaskA = 0;
+    dirtyMaskB = 0;
+}
+
+void StateSlots::captureInactiveSlotOnce()
 {
     const juce::ScopedLock sl (stateLock);
     if (slotsInitialised)
         return;
 
-    auto& inactive = blobOf (isStateA ? 1 : 0);
+    auto& inactive = blobOf (1 - activeSlotIndex);
     if (inactive.isEmpty())
         captureCurrentToSlot (inactive);
     slotsInitialised = true;
+}
+
+void StateSlots::setSlotPresetPath (int slot, const juce::String& key)
+{
+    const juce::ScopedLock sl (stateLock);
+    presetPathOf (slot) = key;
+}
+
+bool StateSlots::areInitialised()
+{
+    const juce::ScopedLock sl (stateLock);
+    return slotsInitialised;
 }

@@ -7,12 +7,10 @@ list(APPEND KAVRO_CORE_SOURCES
     processor/ParameterLayout.cpp
     processor/ParameterText.cpp
     processor/PluginFactory.cpp
-    processor/RegularFileRead.cpp
+    processor/PresetActions.cpp
     processor/SlotTree.cpp
     processor/StandaloneSettings.cpp
-    processor/StateDecoding.cpp
-    processor/StateSlots.cpp
-    processor/StateValidation.cpp)
+    processor/StateSlots.cpp)
 
 # The Standalone's own application, compiled into the Standalone target only.
 set(KAVRO_STANDALONE_SOURCES processor/KavroStandaloneApp.cpp)

@@ -32,6 +32,19 @@ TEST (BypassAndRobustness, BypassedOutputIsTheInputAndTheMetersShowIt)
         EXPECT_EQ (gain, 1.0f);
 }
 
+TEST (BypassAndRobustness, OnlyBlocksWithSamplesAndOneOrTwoChannelsAreProcessed)
+{
+    EngineHarness h;
+    h.prepare();
+    struct Case { int channels, samples; bool accepted; };
+    for (const auto& c : { Case { 2, 0, false }, Case { 1, 0, false }, Case { 0, 512, false }, Case { 3, 512, false },
+                           Case { 2, 1, true }, Case { 1, 512, true } })
+    {
+        juce::AudioBuffer<float> buffer (c.channels, c.samples);
+        EXPECT_EQ (h.engine.canProcess (buffer), c.accepted) << c.channels << " channels, " << c.samples << " samples";
+    }
+}
+
 // While bypassed, each input filter takes what it takes on the processing path, so the return
 // from bypass continues exactly where a never-bypassed path would be.
 TEST (BypassAndRobustness, ReturnFromBypassFindsTheFiltersCurrent)

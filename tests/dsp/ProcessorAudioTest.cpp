@@ -62,11 +62,11 @@ TEST (ProcessorAudio, SilenceGivesZerosAndRestingMeters)
         process (p, signal, 512);
 
         EXPECT_EQ (signal, kavro::test::constant (channels, 2048, 0.0f));
-        EXPECT_EQ (p.meterBlockCount.load(), 4);
+        EXPECT_EQ (p.getMeterBlockCount(), 4);
         for (int c = 0; c < 2; ++c)
         {
-            EXPECT_EQ (p.outputLevelDb[c].load(), -100.0f);
-            EXPECT_EQ (p.gainReductionDb[c].load(), 0.0f);
+            EXPECT_EQ (p.getOutputLevelDb (c), -100.0f);
+            EXPECT_EQ (p.getGainReductionDb (c), 0.0f);
         }
     }
 }
@@ -77,21 +77,21 @@ TEST (ProcessorAudio, UnpreparedReleasedOrTooWideBlocksComeOutSilentAndLeaveTheM
     auto signal = kavro::test::constant (2, 256, 0.5f);
     process (p, signal, 256);
     EXPECT_EQ (signal, kavro::test::constant (2, 256, 0.0f));
-    EXPECT_EQ (p.meterBlockCount.load(), 0);
+    EXPECT_EQ (p.getMeterBlockCount(), 0);
 
     p.prepareToPlay (48000.0, 256);
     signal = kavro::test::constant (2, 256, 0.5f);
     process (p, signal, 256);
-    EXPECT_EQ (p.meterBlockCount.load(), 1);
-    const auto level = p.outputLevelDb[0].load();
+    EXPECT_EQ (p.getMeterBlockCount(), 1);
+    const auto level = p.getOutputLevelDb (0);
     EXPECT_NEAR (level, 20.0f * std::log10 (0.5f), 1.0e-4f);
 
     p.releaseResources();
     signal = kavro::test::constant (2, 256, 0.5f);
     process (p, signal, 256);
     EXPECT_EQ (signal, kavro::test::constant (2, 256, 0.0f));
-    EXPECT_EQ (p.meterBlockCount.load(), 1);
-    EXPECT_EQ (p.outputLevelDb[0].load(), level);
+    EXPECT_EQ (p.getMeterBlockCount(), 1);
+    EXPECT_EQ (p.getOutputLevelDb (0), level);
 
     p.prepareToPlay (48000.0, 256);
     juce::AudioBuffer<float> wide (3, 64);
@@ -100,7 +100,7 @@ TEST (ProcessorAudio, UnpreparedReleasedOrTooWideBlocksComeOutSilentAndLeaveTheM
     juce::MidiBuffer midi;
     p.processBlock (wide, midi);
     EXPECT_EQ (wide.getMagnitude (0, 64), 0.0f);
-    EXPECT_EQ (p.meterBlockCount.load(), 1);
+    EXPECT_EQ (p.getMeterBlockCount(), 1);
 }
 
 TEST (ProcessorAudio, StateJustAppliedStartsTheFadeFromTheLastOutputOnce)
@@ -139,7 +139,7 @@ TEST (ProcessorAudio, TheHostsSwitchBypassesThroughTheCrossfade)
         ASSERT_GE (bypassed[0][i], bypassed[0][i - 1]) << i;
     EXPECT_EQ (kavro::test::settlesAt (bypassed[0], 0.5f), 959);
     EXPECT_EQ (kavro::test::settlesAt (bypassed[1], 0.5f), 959);
-    EXPECT_EQ (p.bypassOnParam->load(), 0.0f);
+    EXPECT_EQ (p.getRawValue (ParamIds::bypassOn), 0.0f);
 
     auto back = kavro::test::constant (2, 4096, 0.5f);
     process (p, back, 512);
@@ -173,9 +173,9 @@ TEST (ProcessorAudio, PreparingAgainKeepsOptionsAndMeters)
     EXPECT_FALSE (p.stateJustApplied.load());
     EXPECT_EQ (p.optionOne.load(), 2);
     EXPECT_EQ (p.svTptOff.load(), 1);
-    EXPECT_EQ (p.meterBlockCount.load(), 1);
-    EXPECT_EQ (p.audioEngine.getPreparedBlockSize(), 32768);
+    EXPECT_EQ (p.getMeterBlockCount(), 1);
+    EXPECT_EQ (p.getAudioEngine().getPreparedBlockSize(), 32768);
     p.prepareToPlay (96000.0, 65536);
-    EXPECT_EQ (p.audioEngine.getPreparedBlockSize(), 65536);
-    EXPECT_TRUE (p.slotsInitialised);
+    EXPECT_EQ (p.getAudioEngine().getPreparedBlockSize(), 65536);
+    EXPECT_TRUE (p.getStateSlots().areInitialised());
 }

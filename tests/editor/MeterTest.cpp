@@ -1,6 +1,7 @@
 #include "common/ui/UiHarness.h"
 #include "editor/KavroGRBar.h"
 #include "editor/KavroLEDBar.h"
+#include "dsp/AudioEngine.h"
 #include "processor/KavroAudioProcessor.h"
 #include "ui/Palette.h"
 
@@ -103,11 +104,7 @@ class MeterTest : public ::testing::Test
 protected:
     void deliver (float left, float right, float grLeft = 0.0f, float grRight = 0.0f)
     {
-        processor.outputLevelDb[0] = left;
-        processor.outputLevelDb[1] = right;
-        processor.gainReductionDb[0] = grLeft;
-        processor.gainReductionDb[1] = grRight;
-        ++processor.meterBlockCount;
+        processor.publishMeters ({ { left, right }, { grLeft, grRight } });
     }
 
     void tick() { QorUiTicker::getInstance().timerCallback(); }
@@ -211,11 +208,7 @@ TEST (MonoMeter, BothColumnsShowTheLeftChannel)
     ASSERT_TRUE (processor.setBusesLayout ({ { juce::AudioChannelSet::mono() }, { juce::AudioChannelSet::mono() } }));
     KavroLEDBar level (processor);
     KavroGRBar reduction (processor);
-    processor.outputLevelDb[0] = -11.0f;
-    processor.outputLevelDb[1] = -50.0f;
-    processor.gainReductionDb[0] = -6.0f;
-    processor.gainReductionDb[1] = 0.0f;
-    ++processor.meterBlockCount;
+    processor.publishMeters ({ { -11.0f, -50.0f }, { -6.0f, 0.0f } });
     QorUiTicker::getInstance().timerCallback();
     EXPECT_FLOAT_EQ (level.getDisplayedDb (1), -11.0f);
     EXPECT_FLOAT_EQ (reduction.getDisplayedDb (1), -6.0f);

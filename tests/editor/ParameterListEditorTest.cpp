@@ -2,7 +2,7 @@
 // the host as gestures.
 #include "editor/ParameterListEditor.h"
 #include "processor/KavroAudioProcessor.h"
-#include "processor/ParameterIds.h"
+#include "stateformat/ParameterIds.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +83,7 @@ TEST_F (ParameterListEditorTest, SendsEditsAsOneGestureEach)
     EXPECT_EQ (processor.apvts.getParameter (ParamIds::mode)->getValue(), 1.0f);
 
     findInside<juce::Slider> (rowOf (ParamIds::releaseMs))->setValue (0.75, juce::sendNotificationSync);
-    EXPECT_FLOAT_EQ (processor.releaseMsParam->load(), 612.5f);
+    EXPECT_FLOAT_EQ (processor.getRawValue (ParamIds::releaseMs), 612.5f);
 
     EXPECT_EQ (gestures.begun, 1);
     EXPECT_EQ (gestures.ended, 1);

@@ -7,6 +7,13 @@
 set -euo pipefail
 checker=$1 state_writer=$2 lv2_folder=$3 uri=$4
 
+# The run stops itself well before CTest's 120 s would kill it: a killed script cannot clean up,
+# and would leave its JACK server and jalv behind for the next run.
+deadline=90
+if [ -z "${KAVRO_JALV_TIMED:-}" ]; then
+  KAVRO_JALV_TIMED=1 exec timeout --kill-after=5 "$deadline" "$0" "$@"
+fi
+
 # JACK keeps a small machine-wide table of servers and reclaims an entry only for a server of
 # the same name: one fixed name, taken by one run at a time, never fills it.
 exec 9>"${TMPDIR:-/tmp}/kavro-jalv-test.lock"
@@ -27,6 +34,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 124' TERM INT
 
 jackd --no-realtime -d dummy -r 48000 -p 512 >"$work/jackd.log" 2>&1 &
 jackd_pid=$!

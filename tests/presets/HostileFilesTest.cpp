@@ -156,7 +156,7 @@ TEST_F (HostileFiles, ADefaultPresetThatCannotBeReplacedDoesNotStopStartUp)
             KavroAudioProcessor p;
             auto* release = p.apvts.getParameter ("releaseMs");
             const auto atDefaults = release->getValue() == release->getDefaultValue();
-            return factoryPresetsUpdateFailed.load() && atDefaults && p.dirtyMaskA == 0u ? 0 : 1;
+            return factoryPresetsUpdateFailed.load() && atDefaults && p.getStateSlots().getDirtyMask (0) == 0u ? 0 : 1;
         });
         EXPECT_EQ (result, 0);
     }

@@ -1,8 +1,8 @@
 #include "StateInputCheck.h"
 #include "StateTestSupport.h"
 #include "processor/PresetKeyRule.h"
-#include "processor/StateDecoding.h"
-#include "processor/StateValidation.h"
+#include "stateformat/StateDecoding.h"
+#include "stateformat/StateValidation.h"
 
 #include <gtest/gtest.h>
 
@@ -41,16 +41,16 @@ void configureSource (KavroAudioProcessor& p)
     endSuppression (p);
     setReal (p, "clampCeilDb", -3.0f);
     setReal (p, "releaseMs", 80.0f);
-    p.presetAPath = "User/Alpha";
+    p.getStateSlots().setSlotPresetPath (0, "User/Alpha");
     p.captureBaseline (0);
     setReal (p, "inGainDb", 2.0f);
 
     p.selectSlotB();
     endSuppression (p);
-    p.presetBPath = "User/Beta";
+    p.getStateSlots().setSlotPresetPath (1, "User/Beta");
     setReal (p, "mode", 1.0f);
     setReal (p, "warm", 1.0f);
-    p.uiShortcutsEnabled = 0;
+    p.setShortcutFlags (0);
 }
 
 // Whatever identifies the whole stored state, compared between two processors.
@@ -63,12 +63,12 @@ void expectSameState (KavroAudioProcessor& a, KavroAudioProcessor& b)
         const auto baselineA = baselineOf (a, slot), baselineB = baselineOf (b, slot);
         EXPECT_EQ (0, std::memcmp (baselineA.data(), baselineB.data(), baselineA.size() * sizeof (float))) << "slot " << slot;
     }
-    EXPECT_EQ (a.dirtyMaskA.load(), b.dirtyMaskA.load());
-    EXPECT_EQ (a.dirtyMaskB.load(), b.dirtyMaskB.load());
-    EXPECT_EQ (a.isStateA.load(), b.isStateA.load());
-    EXPECT_EQ (a.activeSlotIndex.load(), b.activeSlotIndex.load());
+    EXPECT_EQ (a.getStateSlots().getDirtyMask (0), b.getStateSlots().getDirtyMask (0));
+    EXPECT_EQ (a.getStateSlots().getDirtyMask (1), b.getStateSlots().getDirtyMask (1));
+    EXPECT_EQ ((a.getStateSlots().getActiveSlot() == 0), (b.getStateSlots().getActiveSlot() == 0));
+    EXPECT_EQ (a.getStateSlots().getActiveSlot(), b.getStateSlots().getActiveSlot());
     EXPECT_EQ (realValue (a, "bypassOn"), realValue (b, "bypassOn"));
-    EXPECT_EQ (a.uiShortcutsEnabled & 1, b.uiShortcutsEnabled & 1);
+    EXPECT_EQ ((a.getShortcutFlags() & 1), (b.getShortcutFlags() & 1));
 }
 } // namespace
 
@@ -108,7 +108,7 @@ TEST (HostState, RestoreIntoAFreshInstanceGivesTheSameStateAndTheSameBytes)
     KavroAudioProcessor restored;
     restoreState (restored, saved);
     expectSameState (source, restored);
-    EXPECT_TRUE (restored.slotsInitialised);
+    EXPECT_TRUE (restored.getStateSlots().areInitialised());
     EXPECT_EQ (realValue (restored, "mode"), 1.0f);
     EXPECT_EQ (saveState (restored), saved);
 
@@ -157,18 +157,16 @@ TEST (HostState, AnInactiveSlotResetToItsDefaultsReloadsUnmodified)
     setParamValuesToDefaults (defaults, source.apvts);
     stripSlotTree (defaults);
     ASSERT_TRUE (source.writeSlotBlob (1, slotBlobFromTree (defaults)));
-    source.hasBaselineB = false;
-    source.presetBPath = "Factory/Default";
-    source.dirtyMaskB = 0;
+    source.writeSlotMeta (1, "Factory/Default", false, false, {});
 
     KavroAudioProcessor restored;
     restoreState (restored, saveState (source));
     restored.selectSlotB();
     EXPECT_EQ (realValue (restored, "mode"), 0.0f);
-    EXPECT_EQ (restored.dirtyMaskB.load(), 0u);
+    EXPECT_EQ (restored.getStateSlots().getDirtyMask (1), 0u);
 
     source.selectSlotB();
-    EXPECT_EQ (source.dirtyMaskB.load(), 0u);
+    EXPECT_EQ (source.getStateSlots().getDirtyMask (1), 0u);
 }
 
 TEST (HostState, DamagedOrHostileStatesNeverThrowOrCrash)
@@ -243,8 +241,8 @@ protected:
     // Slot A was refused and repaired from B, which becomes active.
     void expectACopyOfB (KavroAudioProcessor& t)
     {
-        EXPECT_EQ (t.activeSlotIndex.load(), 1);
-        EXPECT_FALSE (t.isStateA.load());
+        EXPECT_EQ (t.getStateSlots().getActiveSlot(), 1);
+        EXPECT_FALSE ((t.getStateSlots().getActiveSlot() == 0));
         EXPECT_TRUE (slotTree (t, 0).isEquivalentTo (slotTree (t, 1)));
         EXPECT_EQ (t.getSlotPresetPath (0), "User/Beta");
         EXPECT_EQ (baselineOf (t, 0), baselineOf (t, 1));
@@ -311,17 +309,17 @@ TEST_F (HostStateRestore, EdgeCases)
           } },
         { "plain form", plainForm ("KavroParams"),
           [] (KavroAudioProcessor& t) {
-              EXPECT_TRUE (t.isStateA.load());
+              EXPECT_TRUE ((t.getStateSlots().getActiveSlot() == 0));
               EXPECT_TRUE (slotTree (t, 0).isEquivalentTo (slotTree (t, 1)));
               EXPECT_EQ (realValue (t, "inGainDb"), 4.0f);
               EXPECT_EQ (t.getSlotPresetPath (0), "Factory/Default");
               EXPECT_EQ (t.getSlotPresetPath (1), "Factory/Default");
-              EXPECT_EQ (t.dirtyMaskA.load(), 0u);
-              EXPECT_EQ (t.dirtyMaskB.load(), 0u);
+              EXPECT_EQ (t.getStateSlots().getDirtyMask (0), 0u);
+              EXPECT_EQ (t.getStateSlots().getDirtyMask (1), 0u);
               EXPECT_EQ (realValue (t, "bypassOn"), 1.0f); // kept live
-              EXPECT_EQ (t.uiShortcutsEnabled.load(), 0);
+              EXPECT_EQ (t.getShortcutFlags(), 0);
           },
-          [] (KavroAudioProcessor& t) { setReal (t, "bypassOn", 1.0f); t.uiShortcutsEnabled = 0; } },
+          [] (KavroAudioProcessor& t) { setReal (t, "bypassOn", 1.0f); t.setShortcutFlags (0); } },
         { "plain form, tag in lower case", plainForm ("kavroparams"),
           [] (KavroAudioProcessor& t) {
               EXPECT_EQ (realValue (t, "inGainDb"), 4.0f);
@@ -340,10 +338,10 @@ TEST_F (HostStateRestore, EdgeCases)
         { "BASELINE_A of 56 bytes",
           edited ([] (juce::XmlElement& s) { setChildText (s, "BASELINE_A", startingPointText (std::vector<float> (14, 0.25f))); }),
           [this] (KavroAudioProcessor& t) {
-              EXPECT_EQ (t.dirtyMaskA.load(), 0u); // inactive, starting point from its own values
+              EXPECT_EQ (t.getStateSlots().getDirtyMask (0), 0u); // inactive, starting point from its own values
               EXPECT_NE (baselineOf (t, 0), baselineOf (source, 0));
               t.selectSlotA();
-              EXPECT_EQ (t.dirtyMaskA.load(), 0u);
+              EXPECT_EQ (t.getStateSlots().getDirtyMask (0), 0u);
           } },
         { "BASELINE_A not finite",
           edited ([] (juce::XmlElement& s) {
@@ -354,31 +352,31 @@ TEST_F (HostStateRestore, EdgeCases)
           [] (KavroAudioProcessor& t) {
               for (auto v : baselineOf (t, 0))
                   EXPECT_TRUE (v >= 0.0f && v <= 1.0f);
-              EXPECT_EQ (t.dirtyMaskA.load(), 0u);
+              EXPECT_EQ (t.getStateSlots().getDirtyMask (0), 0u);
           } },
         { "starting point out of range",
           edited ([] (juce::XmlElement& s) { setChildText (s, "BASELINE_A", startingPointText (std::vector<float> (15, -2.0f))); }),
           [] (KavroAudioProcessor& t) { EXPECT_EQ (baselineOf (t, 0), std::vector<float> (15, 0.0f)); } },
         { "mask with bits above bit 14", edited ([] (juce::XmlElement& s) { s.setAttribute ("dirtyMaskA", 65535); }),
-          [] (KavroAudioProcessor& t) { EXPECT_EQ (t.dirtyMaskA.load(), 32767u); } },
+          [] (KavroAudioProcessor& t) { EXPECT_EQ (t.getStateSlots().getDirtyMask (0), 32767u); } },
         { "mask of -1", edited ([] (juce::XmlElement& s) { s.setAttribute ("dirtyMaskA", "-1"); }),
-          [] (KavroAudioProcessor& t) { EXPECT_EQ (t.dirtyMaskA.load(), 32767u); } },
+          [] (KavroAudioProcessor& t) { EXPECT_EQ (t.getStateSlots().getDirtyMask (0), 32767u); } },
         { "mask at the edge of int", edited ([] (juce::XmlElement& s) { s.setAttribute ("dirtyMaskA", "-2147483648"); }),
-          [] (KavroAudioProcessor& t) { EXPECT_EQ (t.dirtyMaskA.load(), 0u); } },
+          [] (KavroAudioProcessor& t) { EXPECT_EQ (t.getStateSlots().getDirtyMask (0), 0u); } },
         { "shortcut switch decided by the user's file",
           edited ([] (juce::XmlElement& s) { s.setAttribute ("uiShortcutsEnabled", 0); }),
-          [] (KavroAudioProcessor& t) { EXPECT_EQ (t.uiShortcutsEnabled.load(), 3); },
-          [] (KavroAudioProcessor& t) { t.uiShortcutsEnabled = 3; } },
+          [] (KavroAudioProcessor& t) { EXPECT_EQ (t.getShortcutFlags(), 3); },
+          [] (KavroAudioProcessor& t) { t.setShortcutFlags (3); } },
         { "shortcut switch from the project",
           edited ([] (juce::XmlElement& s) { s.setAttribute ("uiShortcutsEnabled", 0); }),
-          [] (KavroAudioProcessor& t) { EXPECT_EQ (t.uiShortcutsEnabled.load(), 0); } },
+          [] (KavroAudioProcessor& t) { EXPECT_EQ (t.getShortcutFlags(), 0); } },
         { "bypass from the project", edited ([] (juce::XmlElement& s) { s.setAttribute ("globalBypassOn", 1); }),
           [] (KavroAudioProcessor& t) { EXPECT_EQ (realValue (t, "bypassOn"), 1.0f); } },
         { "no active-slot attribute: A", edited ([] (juce::XmlElement& s) { s.removeAttribute ("isStateA"); }),
           [] (KavroAudioProcessor& t) {
-              EXPECT_TRUE (t.isStateA.load());
+              EXPECT_TRUE ((t.getStateSlots().getActiveSlot() == 0));
               EXPECT_EQ (realValue (t, "clampCeilDb"), -3.0f);
-              EXPECT_EQ (t.dirtyMaskA.load(), bit (0));
+              EXPECT_EQ (t.getStateSlots().getDirtyMask (0), bit (0));
           } },
         { "no preset key attribute", edited ([] (juce::XmlElement& s) { s.removeAttribute ("presetAPath"); }),
           [] (KavroAudioProcessor& t) { EXPECT_EQ (t.getSlotPresetPath (0), "Factory/Default"); } },
@@ -415,12 +413,12 @@ TEST_F (HostStateRestore, RefusedStatesChangeNothing)
     };
 
     const auto before = saveState (source);
-    const auto counter = source.stateChangeCounter.load();
+    const auto counter = source.getStateSlots().getStateChangeCounter();
     for (const auto& [name, data] : rows)
     {
         restoreState (source, data);
         EXPECT_EQ (saveState (source), before) << name;
-        EXPECT_EQ (source.stateChangeCounter.load(), counter) << name;
+        EXPECT_EQ (source.getStateSlots().getStateChangeCounter(), counter) << name;
     }
 }
 
@@ -473,9 +471,9 @@ TEST_F (HostStateRestore, AcceptedStatesSaveIntoStatesTheNextRestoreAccepts)
         SCOPED_TRACE (c.name);
         KavroAudioProcessor target;
         target.prepareToPlay (48000.0, 512);
-        const auto counter = target.stateChangeCounter.load();
+        const auto counter = target.getStateSlots().getStateChangeCounter();
         restoreState (target, c.state);
-        ASSERT_NE (target.stateChangeCounter.load(), counter) << "the state is accepted";
+        ASSERT_NE (target.getStateSlots().getStateChangeCounter(), counter) << "the state is accepted";
         EXPECT_EQ (target.getSlotPresetPath (0), c.keyA);
         EXPECT_EQ (slotTree (target, 0).getNumProperties(), 0);
         EXPECT_EQ (restoreAndCheck (target, c.state.getData(), c.state.getSize()), juce::String());

@@ -121,15 +121,14 @@ TEST (ProcessorAsyncUpdate, BroadcastsOnlyWhenAChangeIsOwed)
     processor.addChangeListener (&counter);
 
     // Capturing the starting points in the constructor already owes one broadcast.
-    processor.changeNotifyPending = false;
-    processor.dirtyRecomputePending = false;
+    processor.getStateSlots().takeChangeNotification();
+    processor.getStateSlots().takeRecomputeRequest();
     processor.handleAsyncUpdate();
     pumpFor (40);
     EXPECT_EQ (counter.count, 0);
 
-    processor.changeNotifyPending = true;
-    processor.rtAsync.request();
+    processor.signalStateChanged();
     ASSERT_TRUE (pumpUntil ([&] { return counter.count == 1; }));
-    EXPECT_FALSE (processor.changeNotifyPending.load());
+    EXPECT_FALSE (processor.getStateSlots().isChangeNotificationPending());
     processor.removeChangeListener (&counter);
 }

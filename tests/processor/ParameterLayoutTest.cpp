@@ -1,5 +1,6 @@
 #include "processor/KavroAudioProcessor.h"
 #include "processor/ParameterText.h"
+#include "dsp/EngineParameters.h"
 
 #include <gtest/gtest.h>
 #include <cfloat>
@@ -216,4 +217,37 @@ TEST (ParameterText, DoesNotFollowTheGlobalLocale)
     EXPECT_FLOAT_EQ (parseNumberWithUnit ("1.5 kHz"), 1500.0f);
     EXPECT_EQ (ParameterText::dbStringFromValue (-3.5f, 0), "-3.50 dB");
     std::locale::global (previous);
+}
+
+TEST_F (ProcessorParameters, EngineDefaultsAreTheLayoutsDefaults)
+{
+    const Qorvane::dsp::EngineParameters e;
+    const std::pair<const char*, float> engineDefaults[] {
+        { "inGainDb", e.inGainDb },        { "outGainDb", e.outGainDb },       { "bypassOn", (float) e.bypassOn },
+        { "clampCeilDb", e.clampCeilDb },  { "releaseMs", e.releaseMs },       { "inputHpf", e.inputHpf },
+        { "inputLpf", e.inputLpf },        { "warm", (float) e.warm },         { "trafo", (float) e.trafo },
+        { "tube", (float) e.tube },        { "clara", (float) e.clara },       { "grit", (float) e.grit },
+        { "fx", (float) e.fx },            { "mode", (float) e.mode },         { "safeLimiterMode", (float) e.safeLimiterMode },
+        { "clampLinkMode", (float) e.clampLinkMode },
+    };
+    ASSERT_EQ (std::size (engineDefaults), (size_t) processor.getParameters().size());
+    for (const auto& [id, value] : engineDefaults)
+        EXPECT_EQ (value, param (id).convertFrom0to1 (param (id).getDefaultValue())) << id;
+}
+
+TEST_F (ProcessorParameters, TheTableGivesTheHostOrderAndTheSteppedParameters)
+{
+    const auto& parameters = processor.getParameters();
+    ASSERT_EQ ((size_t) parameters.size(), numParameters);
+    for (size_t i = 0; i < numParameters; ++i)
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameters[(int) i]);
+        ASSERT_NE (ranged, nullptr);
+        EXPECT_EQ (ranged->getParameterID(), parameterTable[i].id);
+        const auto stepped = dynamic_cast<juce::AudioParameterBool*> (ranged) != nullptr
+                          || dynamic_cast<juce::AudioParameterChoice*> (ranged) != nullptr;
+        EXPECT_EQ (parameterTable[i].isStepped(), stepped) << parameterTable[i].id;
+        EXPECT_EQ (processor.getRawValue (parameterTable[i].id), ranged->convertFrom0to1 (ranged->getValue()))
+            << parameterTable[i].id;
+    }
 }

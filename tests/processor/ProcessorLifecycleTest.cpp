@@ -80,23 +80,25 @@ TEST (ProcessorLifecycle, AcceptsMonoAndStereoOnlyWithMatchingInput)
 TEST (ProcessorLifecycle, StartsWithEqualStartingPointsAtTheDefaults)
 {
     KavroAudioProcessor p;
-    EXPECT_TRUE (p.hasBaselineA.load());
-    EXPECT_TRUE (p.hasBaselineB.load());
-    EXPECT_EQ (p.dirtyMaskA.load(), 0u);
-    EXPECT_EQ (p.dirtyMaskB.load(), 0u);
-    EXPECT_TRUE (p.isStateA.load());
-    EXPECT_EQ (p.activeSlotIndex.load(), 0);
-    EXPECT_EQ (p.presetAPath, "Factory/Default");
-    EXPECT_EQ (p.presetBPath, "Factory/Default");
+    EXPECT_TRUE (p.getStateSlots().hasStartingPoint (0));
+    EXPECT_TRUE (p.getStateSlots().hasStartingPoint (1));
+    EXPECT_EQ (p.getStateSlots().getDirtyMask (0), 0u);
+    EXPECT_EQ (p.getStateSlots().getDirtyMask (1), 0u);
+    EXPECT_EQ (p.getStateSlots().getActiveSlot(), 0);
+    EXPECT_EQ (p.getSlotPresetPath (0), "Factory/Default");
+    EXPECT_EQ (p.getSlotPresetPath (1), "Factory/Default");
     EXPECT_TRUE (p.rtAsync.isTimerRunning());
+    std::vector<float> baselineA, baselineB;
+    p.readSlotBaseline (0, baselineA);
+    p.readSlotBaseline (1, baselineB);
     for (size_t i = 0; i < trackedParamIds.size(); ++i)
     {
         auto* param = p.apvts.getParameter (trackedParamIds[i]);
-        EXPECT_FLOAT_EQ (p.baselineA[i].load(), param->getDefaultValue()) << trackedParamIds[i];
-        EXPECT_FLOAT_EQ (p.baselineB[i].load(), p.baselineA[i].load());
+        EXPECT_FLOAT_EQ (baselineA[i], param->getDefaultValue()) << trackedParamIds[i];
+        EXPECT_FLOAT_EQ (baselineB[i], baselineA[i]);
     }
-    EXPECT_EQ (p.outputLevelDb[0].load(), -100.0f);
-    EXPECT_EQ (p.outputLevelDb[1].load(), -100.0f);
+    EXPECT_EQ (p.getOutputLevelDb (0), -100.0f);
+    EXPECT_EQ (p.getOutputLevelDb (1), -100.0f);
 }
 
 TEST (ProcessorLifecycle, RawParameterPointersFollowTheParameters)
@@ -104,11 +106,11 @@ TEST (ProcessorLifecycle, RawParameterPointersFollowTheParameters)
     KavroAudioProcessor p;
     p.apvts.getParameter ("outGainDb")->setValueNotifyingHost (p.apvts.getParameter ("outGainDb")->convertTo0to1 (6.0f));
     p.apvts.getParameter ("mode")->setValueNotifyingHost (1.0f);
-    EXPECT_FLOAT_EQ (p.outGainDbParam->load(), 6.0f);
-    EXPECT_FLOAT_EQ (p.modeParam->load(), 1.0f);
-    EXPECT_FLOAT_EQ (p.releaseMsParam->load(), 150.0f);
-    EXPECT_FLOAT_EQ (p.inputLpfParam->load(), 20001.0f);
-    EXPECT_FLOAT_EQ (p.safeLimiterModeParam->load(), 1.0f);
+    EXPECT_FLOAT_EQ (p.getRawValue (ParamIds::outGainDb), 6.0f);
+    EXPECT_FLOAT_EQ (p.getRawValue (ParamIds::mode), 1.0f);
+    EXPECT_FLOAT_EQ (p.getRawValue (ParamIds::releaseMs), 150.0f);
+    EXPECT_FLOAT_EQ (p.getRawValue (ParamIds::inputLpf), 20001.0f);
+    EXPECT_FLOAT_EQ (p.getRawValue (ParamIds::safeLimiterMode), 1.0f);
 }
 
 TEST (ProcessorLifecycle, DestroyedOnAnotherThreadWhileItsPollerIsBusy)
@@ -117,8 +119,7 @@ TEST (ProcessorLifecycle, DestroyedOnAnotherThreadWhileItsPollerIsBusy)
     for (int round = 0; round < 20; ++round)
     {
         auto processor = std::make_unique<KavroAudioProcessor>();
-        processor->changeNotifyPending = true;
-        processor->rtAsync.request();
+        processor->signalStateChanged();
         std::atomic<bool> destroyed { false };
         std::thread destroyer ([&] { processor.reset(); destroyed = true; });
         while (! destroyed)

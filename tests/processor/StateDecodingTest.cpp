@@ -1,5 +1,5 @@
 #include "StateTestSupport.h"
-#include "processor/StateDecoding.h"
+#include "stateformat/StateDecoding.h"
 
 #include <gtest/gtest.h>
 #include <thread>

@@ -18,39 +18,39 @@ bool pumpUntil (std::function<bool()> done, int timeoutMs = 2000)
 } // namespace
 
 // A processor whose inactive slot holds the defaults, as after the first prepareToPlay.
-class StateSlots : public ::testing::Test
+class StateSlotsTest : public ::testing::Test
 {
 protected:
-    StateSlots()
+    StateSlotsTest()
     {
         p.prepareToPlay (48000.0, 512);
         endSuppression (p);
     }
 
-    int counter() const { return p.stateChangeCounter.load(); }
+    int counter() const { return p.getStateSlots().getStateChangeCounter(); }
 
     KavroAudioProcessor p;
 };
 
-TEST_F (StateSlots, MaskBitsFollowChangesAndChangesBack)
+TEST_F (StateSlotsTest, MaskBitsFollowChangesAndChangesBack)
 {
     const auto start = counter();
     setReal (p, "clampCeilDb", -3.0f);
-    EXPECT_EQ (p.dirtyMaskA.load(), bit (1));
+    EXPECT_EQ (p.getStateSlots().getDirtyMask (0), bit (1));
     EXPECT_EQ (counter(), start + 1);
 
     setReal (p, "mode", 1.0f);
-    EXPECT_EQ (p.dirtyMaskA.load(), bit (1) | bit (12));
+    EXPECT_EQ (p.getStateSlots().getDirtyMask (0), bit (1) | bit (12));
     EXPECT_EQ (counter(), start + 1); // still modified: no new signal
 
     setReal (p, "mode", 0.0f);
     setReal (p, "clampCeilDb", 0.0f);
-    EXPECT_EQ (p.dirtyMaskA.load(), 0u);
+    EXPECT_EQ (p.getStateSlots().getDirtyMask (0), 0u);
     EXPECT_EQ (counter(), start + 2);
-    EXPECT_EQ (p.dirtyMaskB.load(), 0u);
+    EXPECT_EQ (p.getStateSlots().getDirtyMask (1), 0u);
 }
 
-TEST_F (StateSlots, ChangesCountOnlyBeyondEachParametersResolution)
+TEST_F (StateSlotsTest, ChangesCountOnlyBeyondEachParametersResolution)
 {
     struct Row { const char* id; float value; juce::uint32 mask; };
     const Row rows[] {
@@ -62,13 +62,13 @@ TEST_F (StateSlots, ChangesCountOnlyBeyondEachParametersResolution)
     for (const auto& row : rows)
     {
         setReal (p, row.id, row.value);
-        EXPECT_EQ (p.dirtyMaskA.load(), row.mask) << row.id << " = " << row.value;
+        EXPECT_EQ (p.getStateSlots().getDirtyMask (0), row.mask) << row.id << " = " << row.value;
         setReal (p, row.id, parameter (p, row.id).convertFrom0to1 (parameter (p, row.id).getDefaultValue()));
-        EXPECT_EQ (p.dirtyMaskA.load(), 0u) << row.id << " back";
+        EXPECT_EQ (p.getStateSlots().getDirtyMask (0), 0u) << row.id << " back";
     }
 }
 
-TEST_F (StateSlots, BypassBelongsToNoSlot)
+TEST_F (StateSlotsTest, BypassBelongsToNoSlot)
 {
     juce::MemoryBlock blobBBefore;
     p.readSlotBlob (1, blobBBefore);
@@ -77,7 +77,7 @@ TEST_F (StateSlots, BypassBelongsToNoSlot)
     const auto start = counter();
 
     setReal (p, "bypassOn", 1.0f);
-    EXPECT_EQ (p.dirtyMaskA.load(), 0u);
+    EXPECT_EQ (p.getStateSlots().getDirtyMask (0), 0u);
     EXPECT_EQ (counter(), start);
     EXPECT_FALSE (slotTree (p, 0).getChildWithProperty ("id", "bypassOn").isValid());
 
@@ -94,29 +94,29 @@ TEST_F (StateSlots, BypassBelongsToNoSlot)
     EXPECT_EQ (baselineAfter, baselineBefore);
 }
 
-TEST_F (StateSlots, SwitchingKeepsEachSlotsOwnState)
+TEST_F (StateSlotsTest, SwitchingKeepsEachSlotsOwnState)
 {
     setReal (p, "inGainDb", -6.0f);
     setReal (p, "mode", 1.0f);
     p.selectSlotB();
-    EXPECT_FALSE (p.isStateA.load());
-    EXPECT_EQ (p.activeSlotIndex.load(), 1);
+    EXPECT_FALSE ((p.getStateSlots().getActiveSlot() == 0));
+    EXPECT_EQ (p.getStateSlots().getActiveSlot(), 1);
     EXPECT_EQ (realValue (p, "inGainDb"), 0.0f);
     EXPECT_EQ (realValue (p, "mode"), 0.0f);
-    EXPECT_EQ (p.dirtyMaskB.load(), 0u);
+    EXPECT_EQ (p.getStateSlots().getDirtyMask (1), 0u);
     EXPECT_TRUE (p.stateJustApplied.load());
 
     endSuppression (p);
     setReal (p, "outGainDb", 4.5f);
-    EXPECT_EQ (p.dirtyMaskB.load(), bit (2));
+    EXPECT_EQ (p.getStateSlots().getDirtyMask (1), bit (2));
 
     p.stateJustApplied = false;
     p.selectSlotA();
-    EXPECT_TRUE (p.isStateA.load());
+    EXPECT_TRUE ((p.getStateSlots().getActiveSlot() == 0));
     EXPECT_EQ (realValue (p, "inGainDb"), -6.0f);
     EXPECT_EQ (realValue (p, "mode"), 1.0f);
     EXPECT_EQ (realValue (p, "outGainDb"), 0.0f);
-    EXPECT_EQ (p.dirtyMaskA.load(), bit (0) | bit (12));
+    EXPECT_EQ (p.getStateSlots().getDirtyMask (0), bit (0) | bit (12));
     EXPECT_TRUE (p.stateJustApplied.load());
     EXPECT_EQ ((float) slotValue (p, 1, "outGainDb"), 4.5f);
 
@@ -125,25 +125,25 @@ TEST_F (StateSlots, SwitchingKeepsEachSlotsOwnState)
     EXPECT_EQ (counter(), start);
 }
 
-TEST_F (StateSlots, ListenerLeavesMasksAloneInsideTheWindowsButTheRecomputeDoesNot)
+TEST_F (StateSlotsTest, ListenerLeavesMasksAloneInsideTheWindowsButTheRecomputeDoesNot)
 {
     p.selectSlotB(); // opens the 250 ms window of the slot apply
     setReal (p, "clampCeilDb", -3.0f);
-    EXPECT_EQ (p.dirtyMaskB.load(), 0u);
-    EXPECT_TRUE (p.dirtyRecomputePending.load());
+    EXPECT_EQ (p.getStateSlots().getDirtyMask (1), 0u);
+    EXPECT_TRUE (p.getStateSlots().isRecomputePending());
 
     p.handleAsyncUpdate();
-    EXPECT_EQ (p.dirtyMaskB.load(), bit (1));
-    EXPECT_FALSE (p.dirtyRecomputePending.load());
+    EXPECT_EQ (p.getStateSlots().getDirtyMask (1), bit (1));
+    EXPECT_FALSE (p.getStateSlots().isRecomputePending());
 
     // The same after a host-state restore.
     const auto saved = saveState (p);
     endSuppression (p);
     restoreState (p, saved);
     setReal (p, "outGainDb", 2.0f);
-    EXPECT_EQ (p.dirtyMaskB.load(), bit (1));
+    EXPECT_EQ (p.getStateSlots().getDirtyMask (1), bit (1));
     p.handleAsyncUpdate();
-    EXPECT_EQ (p.dirtyMaskB.load(), bit (1) | bit (2));
+    EXPECT_EQ (p.getStateSlots().getDirtyMask (1), bit (1) | bit (2));
 
     // A switch to an empty slot applies nothing and keeps only its own 80 ms window.
     const WithoutDefaultPreset noDefaultPreset;
@@ -151,22 +151,22 @@ TEST_F (StateSlots, ListenerLeavesMasksAloneInsideTheWindowsButTheRecomputeDoesN
     endSuppression (fresh);
     const auto before = juce::Time::getMillisecondCounter();
     fresh.selectSlotB();
-    const auto windowMs = (juce::int32) (fresh.suppressDirtyUntilMs.load() - before);
+    const auto windowMs = (juce::int32) (fresh.getStateSlots().getDirtySuppressionEnd() - before);
     EXPECT_GE (windowMs, 80);
     EXPECT_LT (windowMs, 250);
 }
 
-TEST_F (StateSlots, WindowExtensionNeverShortensAWindow)
+TEST_F (StateSlotsTest, WindowExtensionNeverShortensAWindow)
 {
     p.extendDirtySuppression (250);
-    const auto end = p.suppressDirtyUntilMs.load();
+    const auto end = p.getStateSlots().getDirtySuppressionEnd();
     p.extendDirtySuppression (80);
-    EXPECT_EQ (p.suppressDirtyUntilMs.load(), end);
+    EXPECT_EQ (p.getStateSlots().getDirtySuppressionEnd(), end);
     setReal (p, "inGainDb", 3.0f);
-    EXPECT_EQ (p.dirtyMaskA.load(), 0u);
+    EXPECT_EQ (p.getStateSlots().getDirtyMask (0), 0u);
 }
 
-TEST_F (StateSlots, SwitchingToAnEmptySlotKeepsTheSoundAndMakesItThatSlotsState)
+TEST_F (StateSlotsTest, SwitchingToAnEmptySlotKeepsTheSoundAndMakesItThatSlotsState)
 {
     const WithoutDefaultPreset noDefaultPreset;
     KavroAudioProcessor fresh; // never prepared: both blobs empty
@@ -180,7 +180,7 @@ TEST_F (StateSlots, SwitchingToAnEmptySlotKeepsTheSoundAndMakesItThatSlotsState)
     EXPECT_EQ ((float) slotValue (fresh, 1, "inGainDb"), 5.0f);
 }
 
-TEST_F (StateSlots, CopyingSlots)
+TEST_F (StateSlotsTest, CopyingSlots)
 {
     EXPECT_TRUE (p.copySlot (0, 0));
     EXPECT_TRUE (p.copySlot (-3, 0)); // any value up to 0 is slot A
@@ -190,15 +190,15 @@ TEST_F (StateSlots, CopyingSlots)
     p.writeSlotMeta (0, "User/Mine", true, true, std::vector<float> (15, 0.0f));
     p.captureBaseline (0);
     setReal (p, "inGainDb", -6.0f + 1.0f);
-    ASSERT_EQ (p.dirtyMaskA.load(), bit (0));
+    ASSERT_EQ (p.getStateSlots().getDirtyMask (0), bit (0));
 
     ASSERT_TRUE (p.copyActiveSlotToOther());
     EXPECT_EQ (p.getSlotPresetPath (1), "User/Mine");
-    EXPECT_EQ (p.dirtyMaskB.load(), 1u); // a plain "modified" marker until B is active
+    EXPECT_EQ (p.getStateSlots().getDirtyMask (1), 1u); // a plain "modified" marker until B is active
     EXPECT_EQ ((float) slotValue (p, 1, "fx"), 1.0f);
 
     p.selectSlotB();
-    EXPECT_EQ (p.dirtyMaskB.load(), bit (0));
+    EXPECT_EQ (p.getStateSlots().getDirtyMask (1), bit (0));
     EXPECT_EQ (realValue (p, "inGainDb"), -5.0f);
 
     // An unreadable source copies nothing.
@@ -208,7 +208,7 @@ TEST_F (StateSlots, CopyingSlots)
     EXPECT_EQ (fresh.getSlotPresetPath (0), "Factory/Default");
 }
 
-TEST_F (StateSlots, ReadingAndWritingSlotBlobs)
+TEST_F (StateSlotsTest, ReadingAndWritingSlotBlobs)
 {
     EXPECT_FALSE (p.writeSlotBlob (1, juce::MemoryBlock ("junk", 4)));
     EXPECT_FALSE (p.writeSlotBlob (1, binaryOf (paramsXml ({ { "mode", "1" } }, "Other"))));
@@ -235,12 +235,12 @@ TEST_F (StateSlots, ReadingAndWritingSlotBlobs)
     EXPECT_FALSE (p.isValidStateBlob ("junk", 4));
 }
 
-TEST_F (StateSlots, WritingSlotMeta)
+TEST_F (StateSlotsTest, WritingSlotMeta)
 {
     const auto start = counter();
     p.writeSlotMeta (1, "  ", true, true, { 0.5f, 2.0f, -1.0f, 0.25f, 0.1f, 0.2f, 0.3f, 0.4f, 0.6f, 0.7f });
     EXPECT_EQ (p.getSlotPresetPath (1), "Factory/Default");
-    EXPECT_EQ (p.dirtyMaskB.load(), 1u);
+    EXPECT_EQ (p.getStateSlots().getDirtyMask (1), 1u);
     EXPECT_EQ (counter(), start + 1);
     std::vector<float> baseline;
     p.readSlotBaseline (1, baseline);
@@ -249,25 +249,72 @@ TEST_F (StateSlots, WritingSlotMeta)
 
     p.writeSlotMeta (1, " User/Keys ", true, false, {});
     EXPECT_EQ (p.getSlotPresetPath (1), "User/Keys");
-    EXPECT_EQ (p.dirtyMaskB.load(), 0u);
-    EXPECT_FALSE (p.hasBaselineB.load());
+    EXPECT_EQ (p.getStateSlots().getDirtyMask (1), 0u);
+    EXPECT_FALSE (p.getStateSlots().hasStartingPoint (1));
 }
 
-TEST_F (StateSlots, ASlotWithoutStartingPointTakesOneWhenActivated)
+TEST_F (StateSlotsTest, ResettingTheInactiveSlotLeavesTheSoundAndShowsTheDefaultsOnSwitching)
+{
+    setReal (p, "mode", 1.0f);
+    p.copyActiveSlotToOther();
+    setReal (p, "inGainDb", 5.0f);
+    p.getStateSlots().setSlotPresetPath (1, "User/Mine");
+
+    ASSERT_TRUE (p.resetSlotToDefault (1));
+    EXPECT_EQ (realValue (p, "inGainDb"), 5.0f);
+    EXPECT_EQ (p.getSlotPresetPath (1), "Factory/Default");
+    EXPECT_FALSE (p.getStateSlots().hasStartingPoint (1));
+
+    p.selectSlotB();
+    EXPECT_EQ (realValue (p, "mode"), 0.0f);
+    EXPECT_EQ (realValue (p, "inGainDb"), 0.0f);
+    EXPECT_EQ (p.getStateSlots().getDirtyMask (1), 0u);
+}
+
+TEST_F (StateSlotsTest, ResettingTheActiveSlotMakesTheDefaultsLiveAndUnmodified)
+{
+    endSuppression (p);
+    setReal (p, "clampCeilDb", -9.0f);
+    p.getStateSlots().setSlotPresetPath (0, "User/Mine");
+    const auto before = counter();
+
+    ASSERT_TRUE (p.resetSlotToDefault (0));
+    EXPECT_EQ (realValue (p, "clampCeilDb"), 0.0f);
+    EXPECT_EQ (p.getSlotPresetPath (0), "Factory/Default");
+    EXPECT_TRUE (p.getStateSlots().hasStartingPoint (0));
+    EXPECT_EQ (p.getStateSlots().getDirtyMask (0), 0u);
+    EXPECT_GT (counter(), before);
+}
+
+TEST_F (StateSlotsTest, SlotMetaIsReadTogether)
+{
+    endSuppression (p);
+    setReal (p, "tube", 1.0f);
+    p.getStateSlots().setSlotPresetPath (0, "  ");
+    const auto meta = p.getStateSlots().readSlotMeta (0);
+    EXPECT_EQ (meta.presetKey, "Factory/Default");
+    EXPECT_TRUE (meta.dirty);
+    EXPECT_TRUE (meta.hasBaseline);
+    std::vector<float> baseline;
+    p.readSlotBaseline (0, baseline);
+    EXPECT_EQ (meta.baseline, baseline);
+}
+
+TEST_F (StateSlotsTest, ASlotWithoutStartingPointTakesOneWhenActivated)
 {
     p.writeSlotMeta (1, "", false, false, {});
-    p.presetBPath = "";
+    p.getStateSlots().setSlotPresetPath (1, "");
     p.selectSlotB();
-    EXPECT_TRUE (p.hasBaselineB.load());
+    EXPECT_TRUE (p.getStateSlots().hasStartingPoint (1));
     EXPECT_EQ (p.getSlotPresetPath (1), "Factory/Default");
-    EXPECT_EQ (p.dirtyMaskB.load(), 0u);
+    EXPECT_EQ (p.getStateSlots().getDirtyMask (1), 0u);
     std::vector<float> baseline;
     p.readSlotBaseline (1, baseline);
     for (size_t i = 0; i < baseline.size(); ++i)
         EXPECT_EQ (baseline[i], parameter (p, trackedParamIds[i]).getValue()) << trackedParamIds[i];
 }
 
-TEST_F (StateSlots, StateChangesReachChangeListenersOnTheMessageThread)
+TEST_F (StateSlotsTest, StateChangesReachChangeListenersOnTheMessageThread)
 {
     struct Counter : juce::ChangeListener
     {
@@ -275,7 +322,7 @@ TEST_F (StateSlots, StateChangesReachChangeListenersOnTheMessageThread)
         void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
     } listener;
     p.addChangeListener (&listener);
-    pumpUntil ([&] { return ! p.changeNotifyPending.load(); });
+    pumpUntil ([&] { return ! p.getStateSlots().isChangeNotificationPending(); });
     const auto before = listener.count;
 
     setReal (p, "tube", 1.0f);
@@ -287,10 +334,10 @@ TEST (StateSlotsStart, FirstPrepareCapturesTheInactiveSlotOnce)
 {
     const WithoutDefaultPreset noDefaultPreset;
     KavroAudioProcessor p;
-    EXPECT_FALSE (p.slotsInitialised);
+    EXPECT_FALSE (p.getStateSlots().areInitialised());
     setReal (p, "warm", 1.0f);
     p.prepareToPlay (44100.0, 256);
-    EXPECT_TRUE (p.slotsInitialised);
+    EXPECT_TRUE (p.getStateSlots().areInitialised());
     EXPECT_EQ ((float) slotValue (p, 1, "warm"), 1.0f);
 
     setReal (p, "warm", 0.0f);

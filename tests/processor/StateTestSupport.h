@@ -117,6 +117,6 @@ inline juce::var slotValue (KavroAudioProcessor& p, int slot, const char* id)
 // Ends any open suppression window, as if its time had passed.
 inline void endSuppression (KavroAudioProcessor& p)
 {
-    p.suppressDirtyUntilMs = juce::Time::getMillisecondCounter();
+    p.getStateSlots().endDirtySuppression();
 }
 } // namespace kavro::test

@@ -51,10 +51,9 @@ TEST (StateThreads, AutomationDuringSlotSwitchesSavesAndRestores)
     // Once the automation has stopped, the recompute leaves the exact mask.
     endSuppression (p);
     p.handleAsyncUpdate();
-    p.dirtyRecomputePending = true;
-    p.handleAsyncUpdate();
-    const auto active = p.activeSlotIndex.load();
-    const auto mask = active == 0 ? p.dirtyMaskA.load() : p.dirtyMaskB.load();
+    p.recomputeDirtyMask (p.getStateSlots().getActiveSlot());
+    const auto active = p.getStateSlots().getActiveSlot();
+    const auto mask = p.getStateSlots().getDirtyMask (active);
     EXPECT_LE (mask, 0x7fffu);
     std::vector<float> baseline;
     p.readSlotBaseline (active, baseline);

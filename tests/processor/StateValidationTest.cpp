@@ -1,5 +1,5 @@
 #include "StateTestSupport.h"
-#include "processor/StateValidation.h"
+#include "stateformat/StateValidation.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size);
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
     auto& p = kavro::test::fuzzProcessor();
-    const auto file = p.presetManager->userDir.getChildFile ("Fuzz.qor");
+    const auto file = p.getPresetManager().userDir.getChildFile ("Fuzz.qor");
     const auto failure = kavro::test::loadPresetAndCheck (p, file, data, size);
     if (failure.isNotEmpty())
     {

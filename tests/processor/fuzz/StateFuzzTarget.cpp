@@ -1,7 +1,7 @@
 // libFuzzer entry: every input is handed to setStateInformation of one long-lived processor.
 #include "StateInputCheck.h"
 #include "FuzzProcessor.h"
-#include "processor/StateDecoding.h"
+#include "stateformat/StateDecoding.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "StateInputCheck.h"
 #include "presets/PresetManager.h"
 #include "processor/SlotTree.h"
-#include "processor/StateValidation.h"
+#include "stateformat/StateValidation.h"
 
 #include <cmath>
 
@@ -72,7 +72,7 @@ juce::String checkSlotMetadata (KavroAudioProcessor& p)
 {
     for (int slot : { 0, 1 })
     {
-        const auto mask = slot == 0 ? p.dirtyMaskA.load() : p.dirtyMaskB.load();
+        const auto mask = p.getStateSlots().getDirtyMask (slot);
         if (mask > 0x7fffu)
             return "mask of slot " + juce::String (slot) + " has more than 15 bits";
 
@@ -82,8 +82,8 @@ juce::String checkSlotMetadata (KavroAudioProcessor& p)
             if (! (value >= 0.0f && value <= 1.0f))
                 return "starting point of slot " + juce::String (slot) + " outside 0..1";
     }
-    if (p.isStateA.load() != (p.activeSlotIndex.load() == 0))
-        return "isStateA and activeSlotIndex disagree";
+    if (p.getStateSlots().getActiveSlot() != 0 && p.getStateSlots().getActiveSlot() != 1)
+        return "the active slot is neither A nor B";
     return {};
 }
 
@@ -97,9 +97,9 @@ juce::String checkEverything (KavroAudioProcessor& p)
 // True when the restore took the state: every accepted restore signals a state change.
 bool restore (KavroAudioProcessor& p, const void* data, size_t sizeInBytes)
 {
-    const auto counter = p.stateChangeCounter.load();
+    const auto counter = p.getStateSlots().getStateChangeCounter();
     p.setStateInformation (data, (int) std::min (sizeInBytes, (size_t) std::numeric_limits<int>::max()));
-    return p.stateChangeCounter.load() != counter;
+    return p.getStateSlots().getStateChangeCounter() != counter;
 }
 
 // What the processor holds now must save into a state that the next restore accepts and that
@@ -147,7 +147,7 @@ juce::String loadPresetAndCheck (KavroAudioProcessor& p, const juce::File& file,
         return "the preset file cannot be written";
 
     const auto before = save (p);
-    const auto accepted = p.presetManager->loadPresetFile (file);
+    const auto accepted = p.getPresetManager().loadPresetFile (file);
     return checkAfterInput (p, accepted, before);
 }
 } // namespace kavro::test

@@ -34,7 +34,7 @@ const Seed seeds[] {
           setReal (p, "inputLpf", 8000.0f);
           setReal (p, "safeLimiterMode", 2.0f);
           setReal (p, "bypassOn", 1.0f);
-          p.uiShortcutsEnabled = 0;
+          p.setShortcutFlags (0);
       } },
     { "b-without-starting-point", [] (KavroAudioProcessor& p) {
           setReal (p, "fx", 1.0f);
