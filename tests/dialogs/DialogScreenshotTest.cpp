@@ -101,7 +101,9 @@ using PresetContent = QorDialog::PresetCalloutContent;
 
 std::unique_ptr<PresetContent> presetBrowser (std::map<juce::String, bool>& collapse, bool deleteEnabled)
 {
-    const auto rows = kavro::test::dialogs::presetRows ({ { "Factory", 5 }, { "Mixing", 2 }, { "User", 3 } }, 2);
+    // 13 rows: Factory at 0, its presets 1-4 with the current one at 2, Mixing at 5, User at 7,
+    // then the separator, save and delete rows at 10-12.
+    const auto rows = kavro::test::dialogs::presetRows ({ { "Factory", 4 }, { "Mixing", 1 }, { "User", 2 } }, 2);
     auto content = std::make_unique<PresetContent> (rows, &collapse, nullptr, nullptr, nullptr, nullptr, deleteEnabled);
     content->fixedWidth = 260;
     content->rebuildVisibleRows();
@@ -113,7 +115,7 @@ TEST (DialogScreenshots, PresetBrowserExpandedWithCurrentAndHoveredRows)
     std::map<juce::String, bool> collapse;
     auto content = presetBrowser (collapse, false);
     content->list.hoveredRow = 4;
-    content->list.selectRow (14, true, false); // the disabled delete row stays unlit when selected
+    content->list.selectRow (12, true, false); // the disabled delete row stays unlit when selected
     Backdrop backdrop (*content);
     compareWithReference (backdrop, "preset-browser-expanded");
 }
@@ -123,7 +125,7 @@ TEST (DialogScreenshots, PresetBrowserCollapsedWithNotice)
     factoryPresetsUpdateFailed.store (true);
     std::map<juce::String, bool> collapse { { "Factory", false } };
     auto content = presetBrowser (collapse, true);
-    content->list.hoveredRow = content->getNumRows() - 2;
+    content->list.hoveredRow = 4; // "User Preset 1" once Factory is folded
     Backdrop backdrop (*content);
     factoryPresetsUpdateFailed.store (false);
     compareWithReference (backdrop, "preset-browser-collapsed-notice");
