@@ -11,4 +11,7 @@ list(APPEND KAVRO_UI_SOURCES
     dialogs/EmbeddedDialogHost.cpp
     dialogs/DialogOwner.cpp
     dialogs/DialogFactory.cpp
-    dialogs/PresetNameDialog.cpp)
+    dialogs/PresetNameDialog.cpp
+    dialogs/HoverListBox.cpp
+    dialogs/PresetCalloutContent.cpp
+    dialogs/QorStateMenu.cpp)

@@ -19,6 +19,9 @@ public:
                        juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory));
     ~PresetManager();
 
+    // Whether the most recent store construction of the process left factory presets outdated.
+    static bool factoryUpdateFailed() noexcept { return factoryPresetsUpdateFailed.load (std::memory_order_relaxed); }
+
     // The file a preset key names, or an empty file when the key is not usable.
     juce::File resolvePresetFile (const juce::String& key) const;
 

@@ -3,6 +3,9 @@
 #include "DialogTestSupport.h"
 #include "dialogs/DialogFactory.h"
 #include "dialogs/PresetNameDialog.h"
+#include "dialogs/QorStateMenu.h"
+#include "PresetListSupport.h"
+#include "presets/PresetManager.h"
 
 #include <gtest/gtest.h>
 
@@ -33,15 +36,15 @@ int differingPixels (const juce::Image& a, const juce::Image& b)
     return count;
 }
 
-void compareWithReference (StubOwner& owner, const juce::String& name)
+void compareWithReference (juce::Component& component, const juce::String& name)
 {
     const auto file = referenceFolder.getChildFile (name + ".png");
-    const auto image = snapshot (owner);
+    const auto image = snapshot (component);
     keepSnapshot (image, name);
 
     if (updatingReferences())
     {
-        ASSERT_TRUE (renderToPng (owner, file)) << file.getFullPathName();
+        ASSERT_TRUE (renderToPng (component, file)) << file.getFullPathName();
         return;
     }
 
@@ -76,5 +79,73 @@ TEST (DialogScreenshots, EachKindMatchesItsReference)
         settle (owner, clock);
         compareWithReference (owner, shot.name);
     }
+}
+
+// A call-out content over a dark stand-in for the editor, with room for its shadow.
+class Backdrop : public juce::Component
+{
+public:
+    explicit Backdrop (juce::Component& content)
+    {
+        addAndMakeVisible (content);
+        content.setTopLeftPosition (margin, margin);
+        setSize (content.getWidth() + 2 * margin, content.getHeight() + 2 * margin);
+    }
+
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (0xff26262au)); }
+
+    static constexpr int margin = 28;
+};
+
+using PresetContent = QorDialog::PresetCalloutContent;
+
+std::unique_ptr<PresetContent> presetBrowser (std::map<juce::String, bool>& collapse, bool deleteEnabled)
+{
+    // 13 rows: Factory at 0, its presets 1-4 with the current one at 2, Mixing at 5, User at 7,
+    // then the separator, save and delete rows at 10-12.
+    const auto rows = kavro::test::dialogs::presetRows ({ { "Factory", 4 }, { "Mixing", 1 }, { "User", 2 } }, 2);
+    auto content = std::make_unique<PresetContent> (rows, &collapse, nullptr, nullptr, nullptr, nullptr, deleteEnabled);
+    content->fixedWidth = 260;
+    content->rebuildVisibleRows();
+    return content;
+}
+
+TEST (DialogScreenshots, PresetBrowserExpandedWithCurrentAndHoveredRows)
+{
+    std::map<juce::String, bool> collapse;
+    auto content = presetBrowser (collapse, false);
+    content->list.hoveredRow = 4;
+    content->list.selectRow (12, true, false); // the disabled delete row stays unlit when selected
+    Backdrop backdrop (*content);
+    compareWithReference (backdrop, "preset-browser-expanded");
+}
+
+TEST (DialogScreenshots, PresetBrowserCollapsedWithNotice)
+{
+    factoryPresetsUpdateFailed.store (true);
+    std::map<juce::String, bool> collapse { { "Factory", false } };
+    auto content = presetBrowser (collapse, true);
+    content->list.hoveredRow = 4; // "User Preset 1" once Factory is folded
+    Backdrop backdrop (*content);
+    factoryPresetsUpdateFailed.store (false);
+    compareWithReference (backdrop, "preset-browser-collapsed-notice");
+}
+
+TEST (DialogScreenshots, StateMenuIsOneRoundedBlockWithAHoveredRow)
+{
+    ManualClock clock;
+    QorDialog::QorStateMenu menu ("Copy A to B", "Copy state", "Paste state", "Reset to default");
+    menu.setupButton (menu.copyToOtherButton, {}, true, true, false, false);
+    menu.setupButton (menu.copyStateButton, {}, false, false, false, false);
+    menu.setupButton (menu.pasteStateButton, {}, false, false, false, false);
+    menu.setupButton (menu.resetButton, {}, false, false, true, true);
+    menu.pasteStateButton.setEnabled (false);
+    menu.setSize (160, 128);
+    menu.copyStateButton.animateHoverTo (1.0f);
+    clock.advance (300);
+    QorUiTicker::getInstance().timerCallback();
+
+    Backdrop backdrop (menu);
+    compareWithReference (backdrop, "state-menu");
 }
 } // namespace
