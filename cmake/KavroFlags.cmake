@@ -28,5 +28,10 @@ function(kavro_precompile target)
         list(TRANSFORM ARGN PREPEND "<")
         list(TRANSFORM ARGN APPEND ">")
         target_precompile_headers(${target} PRIVATE ${ARGN})
+        # Clang stamps the build time into a precompiled header, which makes every file that uses
+        # it miss the compiler cache in a new build folder.
+        if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+            target_compile_options(${target} PRIVATE -Xclang -fno-pch-timestamp)
+        endif()
     endif()
 endfunction()
