@@ -69,7 +69,7 @@ run_jalv() {
 mkfifo "$work/stdin"
 
 # jalv's console sets ports but not parameters: the parameters come in through a saved state
-# that jalv restores (-l), as a host restores a session.
+# that jalv restores (-l), as a host restores a saved project.
 state() {
   local folder="$work/state-$1"
   shift

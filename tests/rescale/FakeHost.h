@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/StubProcessor.h"
 #include "common/ui/UiHarness.h"
 #include "rescale/Editor.h"
 #include "ui/EmbeddedTypefaces.h"
@@ -8,28 +9,7 @@
 
 namespace kavro::test::rescale
 {
-// The smallest processor a shell can be built for.
-class StubProcessor : public juce::AudioProcessor
-{
-public:
-    const juce::String getName() const override { return "Stub"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    using juce::AudioProcessor::processBlock;
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
-};
+using kavro::test::StubProcessor;
 
 // An editor of the main editor's design size.
 inline std::unique_ptr<juce::AudioProcessorEditor> designSizedEditor (juce::AudioProcessor& processor)

@@ -1,4 +1,5 @@
 // Typing a value in place, headless: the entry's callbacks driven directly.
+#include "common/StubProcessor.h"
 #include "common/ui/UiHarness.h"
 #include "ui/InlineEditLabel.h"
 #include "ui/InteractiveSlider.h"
@@ -13,31 +14,13 @@ namespace
 using namespace kavro::test::ui;
 
 // A processor that only holds one parameter, to see what the host would see.
-class OneParameterProcessor : public juce::AudioProcessor
+class OneParameterProcessor : public kavro::test::StubProcessor
 {
 public:
     OneParameterProcessor()
     {
         addParameter (parameter = new juce::AudioParameterFloat ("outGainDb", "Out", -24.0f, 24.0f, 0.0f));
     }
-
-    const juce::String getName() const override { return "test"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-    using juce::AudioProcessor::processBlock;
-    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     juce::AudioParameterFloat* parameter = nullptr;
 };
