@@ -17,10 +17,14 @@ configure_and_build() {
 }
 
 # Core-only clang build with sanitizers: sanitizer_build <folder> <KAVRO_SANITIZE value> <targets...>
+# It takes the artwork from the plain build. Clang's precompiled headers hold the build folder's
+# path, so they would keep every new checkout from reusing the compiler cache: none here.
 sanitizer_build() {
   local folder="$1" sanitize="$2"
   shift 2
+  configure_and_build kavro_artwork_images
   CC=clang CXX=clang++ cmake -S "$repo" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DKAVRO_SANITIZE="$sanitize" -DKAVRO_BUILD_BENCH=OFF
+    -DKAVRO_SANITIZE="$sanitize" -DKAVRO_BUILD_BENCH=OFF -DKAVRO_PCH=OFF \
+    -DKAVRO_ARTWORK_DIR="$build/src/artwork"
   cmake --build "$folder" -j "$jobs" --target "$@"
 }

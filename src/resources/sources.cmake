@@ -5,21 +5,28 @@ set(kavro_factory_presets
     "Guitar Push.qor" "Instrument Bus Is Safe.qor" "Kick Drum Helper.qor" "Loop Goodness.qor"
     "Lots Of Excitement.qor" "Mix Bus Rounder.qor" "PreMaster Warmth.qor" "Smash N Grab.qor"
     "Vintage Bass.qor" "Warm Hug.qor")
-set(kavro_artwork_dir "${CMAKE_CURRENT_BINARY_DIR}/artwork")
 set(kavro_artwork_images
     "KAVRO GRID.png" KAVRO_BG.png KAVRO_BG_GRIT.png KAVRO_KNOB_WHITE.png KAVRO_SLIDER_PINK.png
     KAVRO_SLIDER_WHITE.png ZAFT_KNOB_WHITE.png)
+if(KAVRO_ARTWORK_DIR)
+    set(kavro_artwork_dir "${KAVRO_ARTWORK_DIR}")
+else()
+    set(kavro_artwork_dir "${CMAKE_CURRENT_BINARY_DIR}/artwork")
+endif()
 
 set(kavro_artwork_files)
 foreach(image IN LISTS kavro_artwork_images)
     list(APPEND kavro_artwork_files "${kavro_artwork_dir}/${image}")
 endforeach()
-add_custom_command(OUTPUT ${kavro_artwork_files}
-    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
-            $<TARGET_FILE:kavro_artwork> "${kavro_artwork_dir}" "${KAVRO_FONT_DIR}"
-    DEPENDS kavro_artwork "${KAVRO_FONT_DIR}/JostBlack.ttf" "${KAVRO_FONT_DIR}/MontserratBold.ttf"
-    COMMENT "Drawing the artwork"
-    VERBATIM)
+if(NOT KAVRO_ARTWORK_DIR)
+    add_custom_command(OUTPUT ${kavro_artwork_files}
+        COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+                $<TARGET_FILE:kavro_artwork> "${kavro_artwork_dir}" "${KAVRO_FONT_DIR}"
+        DEPENDS kavro_artwork "${KAVRO_FONT_DIR}/JostBlack.ttf" "${KAVRO_FONT_DIR}/MontserratBold.ttf"
+        COMMENT "Drawing the artwork"
+        VERBATIM)
+    add_custom_target(kavro_artwork_images DEPENDS ${kavro_artwork_files})
+endif()
 
 set(kavro_resource_files)
 foreach(preset IN LISTS kavro_factory_presets)
