@@ -22,7 +22,7 @@ struct PresetGroups
 {
     // Category to its entries, each shown by its name part.
     std::map<juce::String, std::vector<PresetEntry>> byCategory;
-    // Bare names and keys without a name part, as they came.
+    // Bare names and keys without a name part, by key.
     std::vector<PresetEntry> uncategorised;
 };
 
