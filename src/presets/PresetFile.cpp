@@ -11,11 +11,18 @@ namespace
 {
 constexpr int maxPresetNesting = 8;
 
+// The file at this relative path inside the folder. getChildFile would read a leading '~' as the
+// home folder (or the working folder when no user has that name): here it is part of a name.
+juce::File childOf (const juce::File& folder, const juce::String& relativePath)
+{
+    return juce::File (folder.getFullPathName() + juce::File::getSeparatorString() + relativePath);
+}
+
 // On a case-sensitive file system, a key typed in other letter case still finds its file:
 // each path component that does not exist as written is matched ignoring case.
 juce::File findIgnoringCase (const juce::File& root, const juce::String& relativePath)
 {
-    const auto exact = root.getChildFile (relativePath);
+    const auto exact = childOf (root, relativePath);
     if (exact.exists())
         return exact;
 
@@ -23,7 +30,7 @@ juce::File findIgnoringCase (const juce::File& root, const juce::String& relativ
     const auto components = juce::StringArray::fromTokens (relativePath, "/", {});
     for (int i = 0; i < components.size(); ++i)
     {
-        auto next = current.getChildFile (components[i]);
+        auto next = childOf (current, components[i]);
         if (! next.exists())
         {
             auto children = current.findChildFiles (juce::File::findFilesAndDirectories, false, "*");
@@ -31,7 +38,7 @@ juce::File findIgnoringCase (const juce::File& root, const juce::String& relativ
             const auto match = std::find_if (children.begin(), children.end(), [&] (const juce::File& f)
                                              { return f.getFileName().equalsIgnoreCase (components[i]); });
             if (match == children.end())
-                return current.getChildFile (components.joinIntoString ("/", i));
+                return childOf (current, components.joinIntoString ("/", i));
             next = *match;
         }
         current = next;
@@ -81,7 +88,7 @@ juce::File PresetManager::resolvePresetFile (const juce::String& key) const
     if (! text.containsChar ('/'))
     {
         const auto user = findIgnoringCase (userDir, fileName);
-        if (user.existsAsFile())
+        if (user.existsAsFile() && user.isAChildOf (userDir))
             return user;
     }
 

@@ -28,6 +28,9 @@ public:
     // Reads, validates and applies a preset file; false leaves the parameter state untouched.
     bool loadPresetFile (const juce::File& file);
 
+    // The key of every preset file below the presets folder, sorted ignoring letter case.
+    juce::StringArray listPresetKeys() const;
+
     // Appends a "PARAM" child at the parameter's default when the tree has none for it.
     void ensureParamChild (juce::ValueTree& tree, const juce::String& parameterId) const;
 

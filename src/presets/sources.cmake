@@ -1,6 +1,16 @@
-# The preset store: folders, factory installation, reading and writing preset files.
+# The preset store: folders, factory installation, reading and writing preset files, listing and
+# ordering them.
 list(APPEND KAVRO_CORE_SOURCES
     presets/PresetFile.cpp
+    presets/PresetKeyListing.cpp
+    presets/PresetKeys.cpp
+    presets/PresetLabel.cpp
+    presets/PresetListCache.cpp
     presets/PresetManager.cpp
+    presets/PresetOrder.cpp
     presets/PresetPaths.cpp
     presets/SafeFileWrite.cpp)
+
+# The editor's side: the browser's rows.
+list(APPEND KAVRO_UI_SOURCES
+    presets/PresetBrowserRows.cpp)

@@ -39,6 +39,35 @@ TEST_F (PresetKeys, LetterCaseOfAKeyDoesNotMatterForExistingFiles)
     EXPECT_EQ (store->resolvePresetFile ("user/new one"), presetRoot().getChildFile ("User/new one.qor"));
 }
 
+// JUCE reads a leading '~' as a home folder; in a key it is part of a name, and every key names a
+// file inside the presets folder, whatever lies in the home or the working folder.
+TEST_F (PresetKeys, ATildeIsPartOfAName)
+{
+    const auto previousWorkingFolder = juce::File::getCurrentWorkingDirectory();
+    const auto working = home.getChildFile ("working");
+    ASSERT_TRUE (working.createDirectory());
+    ASSERT_TRUE (working.setAsCurrentWorkingDirectory());
+    for (const auto& decoy : { juce::File (working.getFullPathName() + "/~x.qor"), home.getChildFile ("x.qor") })
+        ASSERT_TRUE (decoy.create());
+
+    const auto inside = [this] (const char* path) { return juce::File (presetRoot().getFullPathName() + "/" + path); };
+    const std::pair<const char*, const char*> cases[] {
+        { "~x", "~x.qor" }, { "~", "~.qor" }, { "~/x", "~/x.qor" }, { "~root/x", "~root/x.qor" }, { "User/~x", "User/~x.qor" },
+    };
+    for (const auto& [key, path] : cases)
+        EXPECT_EQ (store->resolvePresetFile (key), inside (path)) << key;
+
+    ASSERT_TRUE (inside ("User/~x.qor").create());
+    EXPECT_EQ (store->resolvePresetFile ("~x"), inside ("User/~x.qor"));
+    EXPECT_EQ (store->resolvePresetFile ("~X"), inside ("User/~x.qor"));
+
+    juce::String savedKey;
+    EXPECT_EQ (writeUserPresetFile (*store, "~y", savedKey), PresetSaveError::saved);
+    EXPECT_EQ (savedKey, "User/~y");
+    EXPECT_TRUE (inside ("User/~y.qor").existsAsFile());
+    EXPECT_TRUE (previousWorkingFolder.setAsCurrentWorkingDirectory());
+}
+
 class PresetWriting : public PresetTest
 {
 protected:

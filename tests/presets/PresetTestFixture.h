@@ -82,7 +82,7 @@ protected:
     static void makeWritable (const juce::File& folder)
     {
         chmod (folder.getFullPathName().toRawUTF8(), 0755);
-        for (const auto& f : folder.findChildFiles (juce::File::findDirectories, true, "*"))
+        for (const auto& f : folder.findChildFiles (juce::File::findDirectories, true, "*", juce::File::FollowSymlinks::no))
             chmod (f.getFullPathName().toRawUTF8(), 0755);
     }
 };
