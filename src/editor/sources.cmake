@@ -5,4 +5,9 @@ list(APPEND KAVRO_UI_SOURCES
     editor/MapLevelToLeds.cpp
     editor/KavroMeterBar.cpp
     editor/KavroLEDBar.cpp
-    editor/KavroGRBar.cpp)
+    editor/KavroGRBar.cpp
+    editor/ShortcutsPreferenceFile.cpp
+    editor/QorUiShortcuts.cpp
+    editor/ShortcutSwitch.cpp
+    editor/EditorKeyMap.cpp
+    editor/ProductLinks.cpp)

@@ -122,6 +122,8 @@ public:
     // then leaves alone.
     int getShortcutFlags() const noexcept { return uiShortcutsEnabled.load(); }
     void setShortcutFlags (int flags) noexcept { uiShortcutsEnabled = flags; }
+    // The cell itself, for the editors that share the per-user switch.
+    std::atomic<int>& getShortcutCell() noexcept { return uiShortcutsEnabled; }
 
     PresetManager& getPresetManager() noexcept { return *presetManager; }
 

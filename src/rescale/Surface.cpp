@@ -75,17 +75,7 @@ Surface::~Surface()
 
 juce::PropertiesFile::Options Surface::getSettingsOptions() const
 {
-    juce::PropertiesFile::Options options;
-    options.applicationName = settingsName;
-    options.filenameSuffix = "settings";
-    options.folderName = "Qorvane";
-    options.osxLibrarySubFolder = "Application Support";
-    options.commonToAllUsers = false;
-    options.ignoreCaseOfKeyNames = false;
-    options.doNotSave = false;
-    options.millisecondsBeforeSaving = 3000;
-    options.storageFormat = juce::PropertiesFile::storeAsXML;
-    return options;
+    return Qorvane::UserSettingsFile::options (settingsName, "settings");
 }
 
 void Surface::readCommittedPercent()

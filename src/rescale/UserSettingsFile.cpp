@@ -2,6 +2,16 @@
 
 namespace Qorvane::UserSettingsFile
 {
+juce::PropertiesFile::Options options (const juce::String& applicationName, const juce::String& filenameSuffix)
+{
+    juce::PropertiesFile::Options result;
+    result.applicationName = applicationName;
+    result.filenameSuffix = filenameSuffix;
+    result.folderName = "Qorvane";
+    result.osxLibrarySubFolder = "Application Support";
+    return result;
+}
+
 juce::File locate (const juce::PropertiesFile::Options& options)
 {
    #if JUCE_LINUX || JUCE_BSD
