@@ -2,6 +2,7 @@
 #include "PresetManager.h"
 #include "PresetPaths.h"
 #include "SafeFileWrite.h"
+#include "UserPresetSave.h"
 #include "stateformat/ParameterIds.h"
 #include "stateformat/RegularFileRead.h"
 #include "stateformat/StateDecoding.h"
@@ -11,18 +12,11 @@ namespace
 {
 constexpr int maxPresetNesting = 8;
 
-// The file at this relative path inside the folder. getChildFile would read a leading '~' as the
-// home folder (or the working folder when no user has that name): here it is part of a name.
-juce::File childOf (const juce::File& folder, const juce::String& relativePath)
-{
-    return juce::File (folder.getFullPathName() + juce::File::getSeparatorString() + relativePath);
-}
-
 // On a case-sensitive file system, a key typed in other letter case still finds its file:
 // each path component that does not exist as written is matched ignoring case.
 juce::File findIgnoringCase (const juce::File& root, const juce::String& relativePath)
 {
-    const auto exact = childOf (root, relativePath);
+    const auto exact = childFileExactly (root, relativePath);
     if (exact.exists())
         return exact;
 
@@ -30,7 +24,7 @@ juce::File findIgnoringCase (const juce::File& root, const juce::String& relativ
     const auto components = juce::StringArray::fromTokens (relativePath, "/", {});
     for (int i = 0; i < components.size(); ++i)
     {
-        auto next = childOf (current, components[i]);
+        auto next = childFileExactly (current, components[i]);
         if (! next.exists())
         {
             auto children = current.findChildFiles (juce::File::findFilesAndDirectories, false, "*");
@@ -38,7 +32,7 @@ juce::File findIgnoringCase (const juce::File& root, const juce::String& relativ
             const auto match = std::find_if (children.begin(), children.end(), [&] (const juce::File& f)
                                              { return f.getFileName().equalsIgnoreCase (components[i]); });
             if (match == children.end())
-                return childOf (current, components.joinIntoString ("/", i));
+                return childFileExactly (current, components.joinIntoString ("/", i));
             next = *match;
         }
         current = next;
@@ -139,11 +133,7 @@ void PresetManager::ensureParamChild (juce::ValueTree& tree, const juce::String&
 
 PresetSaveError writeUserPresetFile (PresetManager& store, const juce::String& cleanName, juce::String& savedKey)
 {
-    if (cleanName.trim().isEmpty())
-        return PresetSaveError::invalidTarget; // would be the hidden file "User/.qor"
-
-    const auto key = "User/" + cleanName;
-    const auto target = store.resolvePresetFile (key);
+    const auto target = userPresetTarget (store, cleanName);
     if (target == juce::File() || ! target.isAChildOf (store.userDir))
         return PresetSaveError::invalidTarget;
 
@@ -172,6 +162,6 @@ PresetSaveError writeUserPresetFile (PresetManager& store, const juce::String& c
     if (! target.existsAsFile() || target.getSize() < 1)
         return PresetSaveError::replaceFailed;
 
-    savedKey = key;
+    savedKey = "User/" + cleanName;
     return PresetSaveError::saved;
 }

@@ -25,6 +25,6 @@ bool findParamChild (const juce::ValueTree& tree, const juce::String& parameterI
 std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file);
 inline constexpr juce::int64 maxPresetFileBytes = 64 * 1024;
 
-// Writes the live parameter state as "User/<name>.qor"; on success savedKey is that key.
-// The name must already be cleaned for use as a file name.
+// Writes the live parameter state as exactly userPresetTarget (name); on success savedKey is
+// "User/<name>". A name that sanitisePresetName would change is refused as an invalid target.
 PresetSaveError writeUserPresetFile (PresetManager& store, const juce::String& cleanName, juce::String& savedKey);

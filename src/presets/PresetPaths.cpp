@@ -32,3 +32,9 @@ bool isShippedPresetPath (const juce::String& text)
     return folder.equalsIgnoreCase ("Factory") && ! name.containsChar ('/') && ! name.startsWithChar ('.')
         && name.length() > 4 && name.endsWithIgnoreCase (".qor");
 }
+
+juce::File childFileExactly (const juce::File& folder, const juce::String& relativePath)
+{
+    return juce::File (folder.getFullPathName() + juce::File::getSeparatorString()
+                       + relativePath.replaceCharacter ('/', juce::File::getSeparatorChar()));
+}

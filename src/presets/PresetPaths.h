@@ -10,3 +10,7 @@ juce::String normalisePresetRelPath (const juce::String& text);
 // True only for "Factory/<name>.qor": one visible file name directly inside the Factory folder,
 // never anything under "User", never a path that climbs out or names a drive.
 bool isShippedPresetPath (const juce::String& text);
+
+// folder/relativePath exactly as written: unlike juce::File::getChildFile, a leading '~' names a
+// file of that name, never a home folder.
+juce::File childFileExactly (const juce::File& folder, const juce::String& relativePath);

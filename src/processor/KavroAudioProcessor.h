@@ -12,6 +12,7 @@
 
 class PresetManager;
 enum class PresetSaveError;
+enum class PresetDeleteResult;
 
 namespace Qorvane::dsp
 {
@@ -112,6 +113,13 @@ public:
         slots.writeSlotMeta (slot, presetKey, dirty, hasBaseline, baseline);
     }
     bool resetSlotToDefault (int slot) { return slots.resetSlotToDefaults (slot); }
+    // The process-wide state clipboard (StateClipboard). A copy takes the slot's state, key, change
+    // mark and starting point; a paste replaces the slot with them (live at once for the active
+    // slot). False when nothing was copied or pasted.
+    bool copySlotState (int slot);
+    bool pasteStateIntoSlot (int slot);
+    // Whether the clipboard holds a state a paste would accept.
+    bool canPasteState() const;
     bool isValidStateBlob (const void* data, size_t sizeInBytes) const { return slots.isValidStateBlob (data, sizeInBytes); }
     void selectSlotA() { slots.selectSlot (0); }
     void selectSlotB() { slots.selectSlot (1); }
@@ -131,8 +139,13 @@ public:
     // its values the slot's starting point; bypass keeps its value. False when the file is missing
     // or refused, and then nothing but the suppression window has changed.
     bool loadPreset (const juce::String& key);
-    // Writes the live state as "User/<cleanName>" and loads it, all under the state lock.
-    PresetSaveError saveUserPreset (const juce::String& cleanName);
+    // Cleans the name, writes the live state as exactly userPresetTarget (clean name) and loads it
+    // as "User/<clean name>", all under the state lock. A name that does not clean gives
+    // invalidTarget; any failure leaves the files and the slots as they were.
+    PresetSaveError saveUserPreset (const juce::String& name);
+    // Deletes the preset the confirmation named (exactly that key); the active slot falls back to
+    // the default preset only while it still holds that key. Under the state lock.
+    PresetDeleteResult deletePreset (const juce::String& key);
 
     // Hands work from any thread to the message thread (handleAsyncUpdate).
     Qorvane::rt::MessageThreadPoller rtAsync { [this] { handleAsyncUpdate(); } };

@@ -1,6 +1,8 @@
 #include "KavroAudioProcessor.h"
+#include "presets/PresetDelete.h"
 #include "presets/PresetFile.h"
 #include "presets/PresetManager.h"
+#include "presets/PresetNames.h"
 
 namespace
 {
@@ -48,12 +50,27 @@ bool KavroAudioProcessor::loadPreset (const juce::String& key)
     return true;
 }
 
-PresetSaveError KavroAudioProcessor::saveUserPreset (const juce::String& cleanName)
+PresetSaveError KavroAudioProcessor::saveUserPreset (const juce::String& name)
 {
     const juce::ScopedLock sl (slots.getLock());
-    juce::String key;
+    juce::String cleanName, error, key;
+    if (! sanitisePresetName (name, cleanName, error))
+        return PresetSaveError::invalidTarget;
+
     const auto result = writeUserPresetFile (*presetManager, cleanName, key);
     if (result == PresetSaveError::saved)
         loadPreset (key);
     return result;
+}
+
+PresetDeleteResult KavroAudioProcessor::deletePreset (const juce::String& key)
+{
+    const juce::ScopedLock sl (slots.getLock());
+    const auto result = deleteUserPresetFile (*presetManager, key);
+    if (result != PresetDeleteResult::deleted)
+        return result;
+    // A slot the user switched to while the confirmation was open keeps its preset.
+    if (slots.getActivePresetKey().trim() != key.trim())
+        return PresetDeleteResult::deletedSlotKept;
+    return loadPreset (defaultPresetKey) ? PresetDeleteResult::deleted : PresetDeleteResult::defaultNotLoaded;
 }

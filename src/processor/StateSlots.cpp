@@ -294,6 +294,11 @@ void StateSlots::writeSlotMeta (int slot, const juce::String& presetKey, bool di
 
     hasBaselineOf (slot) = hasBaseline;
     dirtyMaskOf (slot) = dirty && hasBaseline ? 1u : 0u;
+
+    // The active slot always has a starting point, or its edits would never show as changes: a
+    // state pasted or copied from a slot without one starts from the values just applied.
+    if (! hasBaseline && slotIndex (slot) == activeSlotIndex)
+        captureBaseline (slot);
     signalStateChanged();
 }
 

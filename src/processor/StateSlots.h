@@ -68,6 +68,7 @@ public:
     bool readSlotBlob (int slot, juce::MemoryBlock& out);
     void readSlotBaseline (int slot, std::vector<float>& out);
     bool writeSlotBlob (int slot, const juce::MemoryBlock& blob);
+    // Without a starting point, the active slot takes one from its live values.
     void writeSlotMeta (int slot, const juce::String& presetKey, bool dirty, bool hasBaseline,
                         const std::vector<float>& baseline);
     // The key as writeSlotMeta stores it ("Factory/Default" for an empty one).

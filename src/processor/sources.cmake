@@ -1,5 +1,6 @@
 list(APPEND KAVRO_CORE_SOURCES
     processor/ChangeCompare.cpp
+    processor/ClipboardActions.cpp
     processor/HostState.cpp
     processor/KavroAudioProcessor.cpp
     processor/KavroAudioProcessorAudio.cpp
@@ -10,6 +11,7 @@ list(APPEND KAVRO_CORE_SOURCES
     processor/PresetActions.cpp
     processor/SlotTree.cpp
     processor/StandaloneSettings.cpp
+    processor/StateClipboard.cpp
     processor/StateSlots.cpp)
 
 # The Standalone's own application, compiled into the Standalone target only.

@@ -53,4 +53,15 @@ inline bool limitFileSize (rlim_t bytes)
     const rlimit limit { bytes, bytes };
     return setrlimit (RLIMIT_FSIZE, &limit) == 0;
 }
+
+// No further file can be opened, as when a process has used up its file descriptors.
+inline bool limitOpenFiles()
+{
+    const auto next = dup (0);
+    if (next < 0)
+        return false;
+    close (next);
+    const rlimit limit { (rlim_t) next, (rlim_t) next };
+    return setrlimit (RLIMIT_NOFILE, &limit) == 0;
+}
 } // namespace kavro::test
