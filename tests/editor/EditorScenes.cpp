@@ -21,6 +21,7 @@ OpenEditor::~OpenEditor()
 KavroAudioProcessorEditor& OpenEditor::open()
 {
     editor = std::make_unique<KavroAudioProcessorEditor> (processor);
+    editor->setVisible (true);
     return *editor;
 }
 
