@@ -122,6 +122,33 @@ TEST_F (EditorShowingTest, TheAdvancedPanelIsRaisedWithoutTheFocus)
     e.removeChildComponent (&field);
 }
 
+// Where the focus was, a click on any button of the editor leaves it.
+TEST_F (EditorShowingTest, ClicksLeaveTheFocusWhereItWas)
+{
+    auto& e = editor();
+    juce::TextEditor field;
+    e.addAndMakeVisible (field);
+    field.setBounds (300, 300, 120, 24);
+    field.grabKeyboardFocus();
+    ASSERT_TRUE (field.hasKeyboardFocus (false));
+
+    for (juce::Component* target : std::initializer_list<juce::Component*> { &e.warmButton, &e.stateBButton,
+                                                                             &e.bypassButton, &e.infoPanelToggle,
+                                                                             &e.nextPresetButton })
+    {
+        window.click (target->getBounds().getCentre().toFloat());
+        EXPECT_TRUE (field.hasKeyboardFocus (false)) << "after a click on " << target->getName();
+    }
+
+    EXPECT_GT (scene.processor.getRawValue (ParamIds::warm), 0.5f) << "the toggle's click reached its parameter";
+    EXPECT_TRUE (e.toggleFlashOverlays[0].isVisible()) << "and flashed it";
+    EXPECT_GT (scene.processor.getRawValue (ParamIds::bypassOn), 0.5f);
+
+    window.click ({ 500.0f, 420.0f });
+    EXPECT_TRUE (e.hasKeyboardFocus (false)) << "a click on the background gives the editor the keys";
+    e.removeChildComponent (&field);
+}
+
 // Closing one editor stops its own fades only.
 TEST (TwoEditors, ClosingOneLeavesTheOthersDesktopFadeRunning)
 {

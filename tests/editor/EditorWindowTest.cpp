@@ -9,7 +9,7 @@ namespace
 using namespace kavro::test::editor;
 using namespace kavro::test::ui;
 
-// The editor on a real window, clicked through the whole JUCE mouse path.
+// The editor on a real window, where fades draw pictures of it and call-outs live on screen.
 class EditorWindowTest : public ::testing::Test
 {
 protected:
@@ -30,41 +30,6 @@ protected:
     OpenEditor scene;
     std::unique_ptr<DesktopWindow> window;
 };
-
-// Where the focus was, a click on any button of the editor leaves it.
-TEST_F (EditorWindowTest, ClicksLeaveTheFocusWhereItWas)
-{
-    auto& e = *scene.editor;
-    juce::TextEditor field;
-    e.addAndMakeVisible (field);
-    field.setBounds (300, 300, 120, 24);
-    // The window's own focus arrives from the X server some time after it was asked for and lands on
-    // the editor: the field takes it again once that has settled.
-    auto focusField = [&field]
-    {
-        for (int attempt = 0; attempt < 3; ++attempt)
-        {
-            field.grabKeyboardFocus();
-            pumpMessages (150);
-        }
-        return field.hasKeyboardFocus (false);
-    };
-
-    for (juce::Component* target : std::initializer_list<juce::Component*> { &e.warmButton, &e.stateBButton,
-                                                                             &e.bypassButton, &e.infoPanelToggle,
-                                                                             &e.nextPresetButton })
-    {
-        ASSERT_TRUE (focusField());
-        window->click (target->getBounds().getCentre().toFloat());
-        if (target == &e.warmButton)
-            EXPECT_TRUE (e.toggleFlashOverlays[0].isVisible()) << "the toggle flashes";
-        pumpMessages (20);
-        EXPECT_TRUE (field.hasKeyboardFocus (false)) << "after a click on " << target->getName();
-    }
-
-    EXPECT_GT (scene.processor.getRawValue (ParamIds::warm), 0.5f) << "the toggle's click reached its parameter";
-    e.removeChildComponent (&field);
-}
 
 TEST_F (EditorWindowTest, TheStateMenuFadesOutThenGoes)
 {

@@ -61,6 +61,18 @@ juce::ComponentPeer* RecordingWindow::createNewPeer (int styleFlagsToUse, void*)
     return peer;
 }
 
+void RecordingWindow::click (juce::Point<float> position)
+{
+    for (auto buttons : { juce::ModifierKeys {}, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), juce::ModifierKeys {} })
+    {
+        juce::ModifierKeys::currentModifiers = buttons;
+        eventTime += 20;
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position, buttons,
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                eventTime);
+    }
+}
+
 std::vector<juce::Rectangle<int>> RecordingWindow::takeRepaints()
 {
     return peer != nullptr ? std::exchange (peer->repaints, {}) : std::vector<juce::Rectangle<int>> {};

@@ -14,6 +14,9 @@ public:
     explicit RecordingWindow (juce::Component& content);
     ~RecordingWindow() override;
 
+    // A left click at a point of the window, through the peer as the windowing system sends it.
+    void click (juce::Point<float> position);
+
     // The areas asked to be repainted since the last call, in window pixels.
     std::vector<juce::Rectangle<int>> takeRepaints();
 
@@ -22,5 +25,6 @@ private:
     juce::ComponentPeer* createNewPeer (int styleFlags, void* nativeWindow) override;
 
     Peer* peer = nullptr;
+    juce::int64 eventTime = 0;
 };
 } // namespace kavro::test::editor
