@@ -3,6 +3,7 @@
 #include "processor/KavroAudioProcessor.h"
 #include "ui/Palette.h"
 
+#include <cmath>
 #include <optional>
 
 namespace

@@ -71,7 +71,6 @@ public:
     void applyGritTextColours (bool gritOn);
     void startToggleFlash (EphemeralOverlay& overlay);
 
-    bool isBeingDestroyed() const noexcept { return destroying.load(); }
 
     Qorvane::rt::MessageThreadPoller rtAsync { [this] { handleAsyncUpdate(); } };
 
