@@ -16,15 +16,22 @@ configure_and_build() {
   fi
 }
 
-# Core-only clang build with sanitizers: sanitizer_build <folder> <KAVRO_SANITIZE value> <targets...>
+# Core-only clang build with sanitizers, building only the targets named:
+#   sanitizer_build <folder> <KAVRO_SANITIZE value> [-D<option>...] <targets...>
+# (-DKAVRO_SANITIZE_UI=ON brings in the UI library and its tests.)
 # It takes the artwork from the plain build. Clang's precompiled headers hold the build folder's
 # path, so they would keep every new checkout from reusing the compiler cache: none here.
 sanitizer_build() {
   local folder="$1" sanitize="$2"
   shift 2
+  local options=()
+  while [ $# -gt 0 ] && [[ "$1" == -D* ]]; do
+    options+=("$1")
+    shift
+  done
   configure_and_build kavro_artwork_images
   CC=clang CXX=clang++ cmake -S "$repo" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKAVRO_SANITIZE="$sanitize" -DKAVRO_BUILD_BENCH=OFF -DKAVRO_PCH=OFF \
-    -DKAVRO_ARTWORK_DIR="$build/src/artwork"
+    -DKAVRO_ARTWORK_DIR="$build/src/artwork" "${options[@]}"
   cmake --build "$folder" -j "$jobs" --target "$@"
 }

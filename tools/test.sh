@@ -23,7 +23,8 @@ fuzz="$repo/build-fuzz"
 fuzz_seconds=$(( (${KAVRO_FUZZ_SECONDS:-60} + 1) / 2 ))
 fuzz_options=(-max_total_time="$fuzz_seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
               -dict="$repo/tests/processor/fuzz/state.dict")
-sanitizer_build "$fuzz" fuzzer kavro_state_fuzz kavro_state_seeds kavro_preset_fuzz
+sanitizer_build "$fuzz" fuzzer -DKAVRO_SANITIZE_UI=ON kavro_state_fuzz kavro_state_seeds kavro_preset_fuzz \
+  kavro_editor_lifecycle_tests
 rm -rf "$fuzz/state-seeds"
 "$fuzz/tests/processor/fuzz/kavro_state_seeds" "$fuzz/state-seeds"
 mkdir -p "$fuzz/state-corpus" "$fuzz/preset-corpus"
@@ -32,3 +33,8 @@ mkdir -p "$fuzz/state-corpus" "$fuzz/preset-corpus"
 "$fuzz/tests/presets/fuzz/kavro_preset_fuzz" "${fuzz_options[@]}" -artifact_prefix="$fuzz/preset-" \
   "$fuzz/preset-corpus" "$repo/tests/presets/fuzz/seeds" "$repo/resources/presets" \
   "$repo/tests/presets/fuzz/regressions"
+
+# The editor opened and closed while the host automates and in the middle of its fades, dialogs
+# and call-outs, under the same sanitizers (the fuzz build's coverage counters change nothing
+# else), on a virtual display so that the fades draw.
+xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$fuzz/tests/editor/kavro_editor_lifecycle_tests"

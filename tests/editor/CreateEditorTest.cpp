@@ -1,4 +1,4 @@
-#include "editor/ParameterListEditor.h"
+#include "editor/KavroAudioProcessorEditor.h"
 #include "processor/KavroAudioProcessor.h"
 #include "rescale/Editor.h"
 
@@ -7,7 +7,7 @@
 namespace
 {
 // Hosts build the editor without a display too (the LV2 build step does).
-TEST (CreateEditor, ShellAroundTheParameterListInTheDesignSize)
+TEST (CreateEditor, ShellAroundTheMainEditorInTheDesignSize)
 {
     KavroAudioProcessor processor;
     std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
@@ -16,7 +16,7 @@ TEST (CreateEditor, ShellAroundTheParameterListInTheDesignSize)
     EXPECT_EQ (editor->getWidth(), 800);
     EXPECT_EQ (editor->getHeight(), 480);
     EXPECT_FALSE (editor->isResizable());
-    EXPECT_NE (dynamic_cast<ParameterListEditor*> (&shell->getInnerEditor()), nullptr);
+    EXPECT_NE (dynamic_cast<KavroAudioProcessorEditor*> (&shell->getInnerEditor()), nullptr);
     EXPECT_EQ (shell->getInnerEditor().getWidth(), 800);
     EXPECT_EQ (shell->getControlParameterIndex (*editor), -1);
     editor.reset();
