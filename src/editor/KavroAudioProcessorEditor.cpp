@@ -92,6 +92,10 @@ KavroAudioProcessorEditor::KavroAudioProcessorEditor (KavroAudioProcessor& p)
     addAndMakeVisible (gainReductionMeter);
     setUpStageToggles();
     setUpFadersAndKnob();
+    if (! presetListCache.isValid())
+        rebuildPresetListCache();
+    refreshPresetLabel();
+    setUpPresetNameClick();
     showInitialBypass();
     rtAsync.startTimer (16);
     showInitialGrit();

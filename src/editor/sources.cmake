@@ -6,6 +6,8 @@ list(APPEND KAVRO_UI_SOURCES
     editor/EditorPanels.cpp
     editor/EditorFeedback.cpp
     editor/EditorLayers.cpp
+    editor/EditorPresetLoad.cpp
+    editor/EditorPresetBrowser.cpp
     editor/InfoPanelToggleButton.cpp
     editor/InfoPanelDismissLayer.cpp
     editor/CallOutLauncher.cpp

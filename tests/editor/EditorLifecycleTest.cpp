@@ -157,4 +157,17 @@ TEST_F (EditorLifecycleTest, ClosingWhileTheStateMenuFadesOut)
     pumpMessages (300);
     EXPECT_TRUE (gone);
 }
+
+TEST_F (EditorLifecycleTest, ClosingWithThePresetBrowserOpen)
+{
+    auto& e = open();
+    e.togglePresetCallout();
+    juce::Component::SafePointer<juce::CallOutBox> box (e.presetCallout.getComponent());
+    ASSERT_NE (box.getComponent(), nullptr);
+    pumpMessages (100);
+    close();
+    pumpMessages (100);
+    EXPECT_EQ (box.getComponent(), nullptr);
+}
+
 } // namespace
