@@ -56,7 +56,8 @@ void KavroAudioProcessorEditor::showPresetCalloutMenu()
         buildPresetBrowserRows (presetListCache.getEntries(), activeKey), &presetCategoryExpanded,
         whileEditorOpen (this, [] (KavroAudioProcessorEditor& e) { e.dismissPresetCallout(); }),
         whileEditorOpen (this, [] (KavroAudioProcessorEditor& e, const juce::String& key) { e.loadPresetByName (key); }),
-        nullptr, nullptr,
+        whileEditorOpen (this, [] (KavroAudioProcessorEditor& e) { e.doSavePreset(); }),
+        whileEditorOpen (this, [] (KavroAudioProcessorEditor& e) { e.confirmAndDeleteCurrent(); }),
         ! isFactoryPresetKey (activeKey));
 
     lockPresetBarHover();

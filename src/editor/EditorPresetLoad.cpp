@@ -42,12 +42,7 @@ bool KavroAudioProcessorEditor::loadPresetByName (const juce::String& key)
 void KavroAudioProcessorEditor::showLoadedPreset()
 {
     loadFlashOverlay.setBounds (presetNameButton.getBounds());
-    loadFlashOverlay.holdMode = 0;
-    loadFlashOverlay.fadeInMs = 50;
-    loadFlashOverlay.fadeOutMs = 300;
-    loadFlashOverlay.peakAlpha = 0.4f;
-    loadFlashOverlay.repeatsLeft = 1;
-    loadFlashOverlay.startFadeIn();
+    loadFlashOverlay.startFlash (50, 300, 0.4f, 1);
     refreshOverlayOrder();
 
     readChoiceButtons();

@@ -96,6 +96,7 @@ KavroAudioProcessorEditor::KavroAudioProcessorEditor (KavroAudioProcessor& p)
         rebuildPresetListCache();
     refreshPresetLabel();
     setUpPresetNameClick();
+    setUpStateMenuClicks();
     showInitialBypass();
     rtAsync.startTimer (16);
     showInitialGrit();

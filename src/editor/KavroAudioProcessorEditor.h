@@ -74,13 +74,25 @@ public:
     void applyGritTextColours (bool gritOn);
     void startToggleFlash (EphemeralOverlay& overlay);
 
-    // Presets, message thread only: the list, the name display, load and the browser.
+    // Presets, message thread only: the list, the name display, load, the browser, save, delete.
     void rebuildPresetListCache();
     void refreshPresetLabel();
     // False when the preset could not be loaded (the user has been told).
     bool loadPresetByName (const juce::String& key);
     void togglePresetCallout();
     void showPresetCalloutMenu();
+    void doSavePreset();
+    void savePresetWithName (const juce::String& name);
+    void confirmAndDeleteCurrent();
+
+    // The A/B slot menu and its four actions; a slot above 0 is B.
+    void showStateContextMenuForSlot (int slot, BarButton& button);
+    void copySlotToOther (int from, int to);
+    void copySlotState (int slot);
+    void pasteStateIntoSlot (int slot);
+    void resetSlotToDefault (int slot);
+    // Two white pulses over A (0) or B (1); any other value: the slot that is not active.
+    void flashStateSlot (int slot);
 
     Qorvane::rt::MessageThreadPoller rtAsync { [this] { handleAsyncUpdate(); } };
 
@@ -175,6 +187,7 @@ private:
     void registerParameterListeners();
     void removeParameterListeners();
     void setUpPresetNameClick();
+    void setUpStateMenuClicks();
 
     void layOutHeader();
     void layOutPanels();
@@ -185,6 +198,9 @@ private:
     void showLoadedPreset();
     void showNotice (const PresetNotice& notice);
     void lockPresetBarHover();
+    void answerSaveDialog (int result, const juce::String& typedName);
+    void deleteConfirmedPreset (const juce::String& key);
+    void showChangedSlot (int slot);
     void cancelAnimations();
     void tagForGestureCapture (juce::Component& control, const juce::String& parameterID);
     // Neither takes the keyboard focus nor moves it on a click (a button that does not want the

@@ -8,6 +8,8 @@ list(APPEND KAVRO_UI_SOURCES
     editor/EditorLayers.cpp
     editor/EditorPresetLoad.cpp
     editor/EditorPresetBrowser.cpp
+    editor/EditorPresetSaveDelete.cpp
+    editor/EditorStateMenu.cpp
     editor/InfoPanelToggleButton.cpp
     editor/InfoPanelDismissLayer.cpp
     editor/CallOutLauncher.cpp

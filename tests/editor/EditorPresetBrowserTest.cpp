@@ -41,13 +41,6 @@ protected:
         return { &editor->prevPresetButton, &editor->presetNameButton, &editor->nextPresetButton };
     }
 
-    void place (const juce::String& key)
-    {
-        const auto file = store().presetRoot.getChildFile (key + ".qor");
-        ASSERT_TRUE (file.getParentDirectory().createDirectory());
-        ASSERT_TRUE (store().factoryDir.getChildFile ("Drum Bus.qor").copyFileTo (file)) << key;
-    }
-
     ManualClock clock;
 };
 
@@ -119,6 +112,16 @@ TEST_F (EditorPresetBrowser, ToggleClosesAndCannotReopenWithin220Ms)
     }
 }
 
+TEST_F (EditorPresetBrowser, OpeningClosesTheStateMenu)
+{
+    auto& e = open();
+    e.showStateContextMenuForSlot (0, e.stateAButton);
+    ASSERT_NE (stateMenu(), nullptr);
+
+    openBrowser();
+    EXPECT_EQ (e.stateMenuBox.getComponent(), nullptr);
+}
+
 TEST_F (EditorPresetBrowser, APresetSavedByAnotherInstanceShowsAtTheNextOpening)
 {
     open();
@@ -143,7 +146,7 @@ TEST_F (EditorPresetBrowser, ShowsEveryFolderInOrderThroughLinkLoops)
 {
     for (auto* key : { "User/b", "User/A", "User/a10", "User/a9", "User/Bass", "User/bass", "Extra/z", "user/q", "Default",
                        "Loose", "User/.x" })
-        place (key);
+        placePreset (juce::String (key) + ".qor");
     namespace fs = std::filesystem;
     const fs::path root (store().presetRoot.getFullPathName().toStdString());
     fs::create_directory_symlink ("..", root / "User" / "loop");
@@ -208,4 +211,13 @@ TEST_F (EditorPresetBrowser, ARowLoadsItsPresetAndClosesTheBrowser)
     EXPECT_TRUE (e.loadFlashOverlay.isVisible());
 }
 
+TEST_F (EditorPresetBrowser, TheSaveRowClosesTheBrowserAndAsksForAName)
+{
+    auto& e = open();
+    auto& list = openBrowser();
+    list.listBoxItemClicked ((int) list.visibleRows.size() - 2, mouseEvent (list, {}));
+    EXPECT_EQ (e.presetCallout.getComponent(), nullptr);
+    ASSERT_NE (dialog<QorDialog::PresetNameContent>(), nullptr);
+    EXPECT_EQ (dialog<QorDialog::PresetNameContent>()->textEditor.getText(), "My Preset");
+}
 } // namespace

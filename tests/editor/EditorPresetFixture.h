@@ -82,6 +82,22 @@ protected:
     void confirm() const { dialog<QorDialog::ConfirmContent>()->confirmButton.onClick(); }
     void cancel() const { dialog<QorDialog::ConfirmContent>()->cancelButton.onClick(); }
 
+    // Types a name into the open name dialog and presses SAVE.
+    void saveAs (const juce::String& name) const
+    {
+        auto* nameDialog = dialog<QorDialog::PresetNameContent>();
+        ASSERT_NE (nameDialog, nullptr);
+        nameDialog->textEditor.setText (name);
+        nameDialog->confirmButton.onClick();
+    }
+
+    // The save flow from the browser's row, answered with this name.
+    void saveThroughTheEditor (const juce::String& name)
+    {
+        editor->doSavePreset();
+        saveAs (name);
+    }
+
     juce::String shownName() const { return editor->presetNameButton.getButtonText(); }
 
     // Runs the message loop until the condition holds, for at most three seconds (timers come

@@ -1,5 +1,5 @@
-// The preset browser on a real window, driven by mouse input through the window's peer: it stays
-// open without the X focus, closes on a click outside, and its rows act.
+// The preset browser and the A/B menu on a real window, driven by mouse input through the window's
+// peer: they stay open without the X focus, close on a click outside, and their rows act.
 #include "EditorPresetFixture.h"
 
 namespace
@@ -89,4 +89,21 @@ TEST_F (EditorPresetWindow, AClickOutsideClosesTheBrowser)
         EXPECT_FALSE ((bool) button->getProperties()["menuHoverLock"]);
 }
 
+TEST_F (EditorPresetWindow, ARightClickOnASlotOpensItsMenuWhoseRowsAct)
+{
+    clickAt (editor->stateBButton.getBounds().getCentre(), rightButton());
+    auto* menu = stateMenu();
+    ASSERT_NE (menu, nullptr);
+    pumpMessages (400);
+    ASSERT_NE (stateMenu(), nullptr) << "it stays open";
+    EXPECT_TRUE (editor->stateMenuBox->isShowing());
+
+    const auto reset = editor->getLocalArea (&menu->resetButton, menu->resetButton.getLocalBounds()).getCentre();
+    processor.getStateSlots().setSlotPresetPath (1, "User/Something");
+    juce::Component::SafePointer<juce::CallOutBox> box (editor->stateMenuBox.getComponent());
+    clickAt (reset);
+    EXPECT_EQ (processor.getSlotPresetPath (1), "Factory/Default");
+    EXPECT_EQ (editor->stateMenuBox.getComponent(), nullptr);
+    EXPECT_TRUE (pumpUntil ([&box] { return box.getComponent() == nullptr; })) << "gone after its fade";
+}
 } // namespace

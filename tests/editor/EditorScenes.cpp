@@ -58,7 +58,7 @@ void showInfoPanel (KavroAudioProcessorEditor& editor)
 
 juce::StringArray sceneNames()
 {
-    return { "default", "bypass", "grit", "advanced", "extra", "info", "mono", "browser" };
+    return { "default", "bypass", "grit", "advanced", "extra", "info", "mono", "browser", "abmenu" };
 }
 
 std::unique_ptr<OpenEditor> openScene (const juce::String& name)
@@ -83,7 +83,9 @@ std::unique_ptr<OpenEditor> openScene (const juce::String& name)
         showInfoPanel (editor);
     if (name == "browser")
         editor.togglePresetCallout();
-    if (name == "browser")
+    if (name == "abmenu")
+        editor.showStateContextMenuForSlot (0, editor.stateAButton);
+    if (name == "browser" || name == "abmenu")
         ui::pumpMessages (300); // the box's fade-in and the bar's hover
 
     return scene;
