@@ -6,6 +6,10 @@ list(APPEND KAVRO_UI_SOURCES
     editor/EditorPanels.cpp
     editor/EditorFeedback.cpp
     editor/EditorLayers.cpp
+    editor/EditorPresetLoad.cpp
+    editor/EditorPresetBrowser.cpp
+    editor/EditorPresetSaveDelete.cpp
+    editor/EditorStateMenu.cpp
     editor/InfoPanelToggleButton.cpp
     editor/InfoPanelDismissLayer.cpp
     editor/CallOutLauncher.cpp

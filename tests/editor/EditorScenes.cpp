@@ -1,4 +1,5 @@
 #include "EditorScenes.h"
+#include "common/ui/UiHarness.h"
 
 namespace kavro::test::editor
 {
@@ -57,7 +58,7 @@ void showInfoPanel (KavroAudioProcessorEditor& editor)
 
 juce::StringArray sceneNames()
 {
-    return { "default", "bypass", "grit", "advanced", "extra", "info", "mono" };
+    return { "default", "bypass", "grit", "advanced", "extra", "info", "mono", "browser", "abmenu" };
 }
 
 std::unique_ptr<OpenEditor> openScene (const juce::String& name)
@@ -80,6 +81,12 @@ std::unique_ptr<OpenEditor> openScene (const juce::String& name)
         showExtraOptionsPanel (editor);
     if (name == "info")
         showInfoPanel (editor);
+    if (name == "browser")
+        editor.togglePresetCallout();
+    if (name == "abmenu")
+        editor.showStateContextMenuForSlot (0, editor.stateAButton);
+    if (name == "browser" || name == "abmenu")
+        ui::pumpMessages (300); // the box's fade-in and the bar's hover
 
     return scene;
 }
