@@ -78,12 +78,25 @@ TEST (Chain, KneeShapesBendALevelAtTheCeiling)
     EXPECT_NEAR (knee (level, 0.92), 0.978, 0.001);
 }
 
+namespace
+{
+// One mono sample through the clamp, its gain at rest.
+float clampOneSample (Qorvane::dsp::Clamp& clamp, float x, float ceiling, float shapeCeiling, float release, float gritMix)
+{
+    float* const slice[] { &x };
+    const float gritMixRamp[4] { gritMix }, dualMono[4] {};
+    clamp.process<1> (slice, 1, { ceiling, shapeCeiling, release, gritMixRamp, dualMono }, Qorvane::dsp::LinkPath::linked);
+    return x;
+}
+} // namespace
+
 TEST (Chain, GritPullsTheShaperTowardTheRoundKnee)
 {
     // On the clamp alone (grit itself would bend the level first): the shaper moves toward the
     // ROUND knee as far as grit is mixed in; with ROUND already in use nothing changes.
     const float ceiling = 0.9998849f, level = 0.99426007f;
-    const auto round = Qorvane::dsp::Clamp::shapeKnee (level, Qorvane::dsp::Clamp::round, ceiling);
+    const auto round = Qorvane::dsp::Clamp::shapeKnee (Qorvane::dsp::Lanes::splat (level), Qorvane::dsp::Clamp::round,
+                                                       Qorvane::dsp::Lanes::splat (ceiling))[0];
     struct Row { int shape; float gritMix; float expected; };
     const Row rows[] {
         { Qorvane::dsp::Clamp::hard, 1.0f, round },
@@ -95,7 +108,7 @@ TEST (Chain, GritPullsTheShaperTowardTheRoundKnee)
     {
         Qorvane::dsp::Clamp clamp;
         clamp.setShape (r.shape);
-        const auto out = clamp.processMono (level, { 0.99426007f, ceiling, 0.999f, r.gritMix });
+        const auto out = clampOneSample (clamp, level, 0.99426007f, ceiling, 0.999f, r.gritMix);
         EXPECT_NEAR (out, r.expected, 1.0e-6f) << r.shape << ", grit " << r.gritMix;
     }
 }
@@ -146,30 +159,30 @@ TEST (Chain, LinkModeChangeHandsTheGainOver)
     auto loud = constant (2, 64, 0.0f);
     loud[0][63] = 2.0f;
     h.render (loud);
-    const auto linked = h.engine.clamp.clampGainLinked;
+    const auto linked = h.engine.clamp.clampGain.linked;
     ASSERT_LT (linked, 0.5f);
 
     h.params.clampLinkMode = 1;
     h.render (constant (2, 1, 0.01f));
-    EXPECT_LT (h.engine.clamp.clampGainL, 0.5f);
-    EXPECT_LT (h.engine.clamp.clampGainR, 0.5f);
+    EXPECT_LT (h.engine.clamp.clampGain.left, 0.5f);
+    EXPECT_LT (h.engine.clamp.clampGain.right, 0.5f);
 }
 
 TEST (Chain, MonoKeepsItsGainsWhenTheLinkModeChanges)
 {
     EngineHarness h;
     h.params.outGainDb = 12.0f;
-    h.prepare (48000.0, 512, 1);
+    h.prepare (48000.0, 512);
     auto input = constant (1, 64, 0.01f);
     input[0][63] = 0.9f;
     h.render (input);
-    const auto limiterGain = h.engine.limiter.limiterGainL;
+    const auto limiterGain = h.engine.limiter.limiterGain.left;
     ASSERT_LT (limiterGain, 0.3f);
 
     h.params.clampLinkMode = 1;
     h.render (constant (1, 1, 0.01f));
-    EXPECT_LT (h.engine.limiter.limiterGainL, 0.3f);
-    EXPECT_GT (h.engine.limiter.limiterGainL, limiterGain);
+    EXPECT_LT (h.engine.limiter.limiterGain.left, 0.3f);
+    EXPECT_GT (h.engine.limiter.limiterGain.left, limiterGain);
 }
 
 //==============================================================================
@@ -201,7 +214,7 @@ TEST (Chain, AggroRecoversFasterThanSafe)
         EngineHarness h;
         h.params.outGainDb = 6.0206f;
         h.params.safeLimiterMode = r.mode;
-        h.prepare (48000.0, 512, 1);
+        h.prepare (48000.0, 512);
         auto input = constant (1, 16384, 0.1f);
         input[0][512] = 0.99f;
         const auto out = h.render (input);
@@ -218,7 +231,7 @@ TEST (Chain, GainReductionMeterReadsTheLowestGain)
 {
     EngineHarness h;
     h.params.outGainDb = 6.0206f;
-    h.prepare (48000.0, 512, 1);
+    h.prepare (48000.0, 512);
     auto input = constant (1, 512, 0.1f);
     input[0][100] = 0.99f;
     h.render (input);
@@ -279,9 +292,9 @@ TEST (Chain, CutoffNeverReachesHalfTheSampleRate)
 {
     EngineHarness h;
     h.params.inputLpf = 12000.0f;
-    h.prepare (16000.0, 512, 1);
+    h.prepare (16000.0, 512);
     h.render (constant (1, 64, 0.1f));
-    EXPECT_FLOAT_EQ (h.engine.inputFilters.inputLowPass[0].getCutoffFrequency(), 7840.0f);
+    EXPECT_FLOAT_EQ (h.engine.inputFilters.getLowPassCutoff (0), 7840.0f);
     EXPECT_FLOAT_EQ (h.engine.ramps.lpfOnSmoother.getCurrentValue(), 1.0f);
 }
 
@@ -317,7 +330,7 @@ TEST (Chain, SwitchingTheHighPassOffKeepsItsCutoffWhileItFades)
     h.render (constant (2, 512, 0.1f));
     EXPECT_EQ (h.engine.ramps.hpfFreqSmoother.getTargetValue(), 500.0f);
     EXPECT_NEAR (h.engine.ramps.hpfOnSmoother.getCurrentValue(), 1.0f - 512.0f / 1920.0f, 1.0e-5f);
-    EXPECT_EQ (h.engine.inputFilters.inputHighPass[0].getCutoffFrequency(), 500.0f);
+    EXPECT_EQ (h.engine.inputFilters.getHighPassCutoff (0), 500.0f);
 
     h.render (constant (2, 1408, 0.1f));
     EXPECT_EQ (h.engine.ramps.hpfOnSmoother.getCurrentValue(), 0.0f);
@@ -349,10 +362,10 @@ TEST (Chain, ResetClearsAudioMemoryButLetsRampsRunOn)
     h.render (loud);
     h.params.outGainDb = -12.0f;
     h.render (constant (2, 100, 0.1f));
-    ASSERT_LT (h.engine.clamp.clampGainLinked, 1.0f);
+    ASSERT_LT (h.engine.clamp.clampGain.linked, 1.0f);
 
     h.engine.reset();
-    EXPECT_EQ (h.engine.clamp.clampGainLinked, 1.0f);
+    EXPECT_EQ (h.engine.clamp.clampGain.linked, 1.0f);
     EXPECT_TRUE (h.engine.ramps.outGainSmoother.isSmoothing());
 
     // From cleared filters, silence stays exact silence.

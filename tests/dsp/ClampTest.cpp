@@ -1,4 +1,5 @@
-// The clamp over whole chunks against a frame-by-frame reference of the same arithmetic.
+// The clamp over whole chunks, a slice at a time as the chain runs it, against a frame-by-frame
+// reference of the same arithmetic.
 #include "dsp/Clamp.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,14 @@ struct ReferenceClamp
         if (shape < Clamp::round && f.gritMix != 0.0f)
             out += (shapeKnee (y, Clamp::round, f.shapeCeiling) - out) * f.gritMix;
         return out;
+    }
+
+    void handOver (bool toDualMono)
+    {
+        if (toDualMono)
+            gainLeft = gainRight = linked;
+        else
+            linked = std::min (gainLeft, gainRight);
     }
 
     void note (int channel, float gainUsed, float out, float in)
@@ -139,8 +148,8 @@ struct Curve
     }
 };
 
-// The chunk's slice as the engine hands it over: held where it stands still, else the ramp.
-RampOrHeld slice (const std::vector<float>& v, int start, int n)
+// A control over a chunk as the engine hands it over: held where it stands still, else the ramp.
+RampOrHeld held (const std::vector<float>& v, int start, int n)
 {
     const auto* first = v.data() + start;
     return std::all_of (first, first + n, [first] (float x) { return x == *first; }) ? RampOrHeld (*first) : RampOrHeld (first);
@@ -209,7 +218,7 @@ TEST (Clamp, ChunksGiveExactlyTheFrameByFrameResult)
                         }
                         if (start <= handOverAt && handOverAt < start + n)
                         {
-                            handOverLinkGains (reference.linked, reference.gainLeft, reference.gainRight, c.dualMono.to > 0.5f);
+                            reference.handOver (c.dualMono.to > 0.5f);
                             clamp.handOverLinkMode (c.dualMono.to > 0.5f);
                         }
 
@@ -224,17 +233,19 @@ TEST (Clamp, ChunksGiveExactlyTheFrameByFrameResult)
                                 reference.stereo (expected[0][s], expected[1][s], frame, path, dualMono[s]);
                         }
 
-                        const Clamp::Controls controls { slice (ceiling, start, n), slice (shapeCeiling, start, n),
-                                                         slice (release, start, n), slice (gritMix, start, n) };
-                        float* const channels[] { actual[0].data() + start, actual[1].data() + start };
-                        if (c.channels == 1)
-                            clamp.process<1> (channels, n, controls, path, dualMono.data() + start);
-                        else
-                            clamp.process<2> (channels, n, controls, path, dualMono.data() + start);
+                        const Clamp::Controls controls { held (ceiling, start, n), held (shapeCeiling, start, n),
+                                                         held (release, start, n), gritMix.data() + start, dualMono.data() + start };
+                        forEachSlice (n, [&] (int sliceStart, int sliceLength) {
+                            float* const slice[] { actual[0].data() + start + sliceStart, actual[1].data() + start + sliceStart };
+                            if (c.channels == 1)
+                                clamp.process<1> (slice, sliceLength, controls.from (sliceStart), path);
+                            else
+                                clamp.process<2> (slice, sliceLength, controls.from (sliceStart), path);
+                        });
 
-                        ASSERT_EQ (bits (clamp.clampGainLinked), bits (reference.linked)) << "at " << start;
-                        ASSERT_EQ (bits (clamp.clampGainL), bits (reference.gainLeft)) << "at " << start;
-                        ASSERT_EQ (bits (clamp.clampGainR), bits (reference.gainRight)) << "at " << start;
+                        ASSERT_EQ (bits (clamp.clampGain.linked), bits (reference.linked)) << "at " << start;
+                        ASSERT_EQ (bits (clamp.clampGain.left), bits (reference.gainLeft)) << "at " << start;
+                        ASSERT_EQ (bits (clamp.clampGain.right), bits (reference.gainRight)) << "at " << start;
                         for (int ch = 0; ch < c.channels; ++ch)
                         {
                             ASSERT_EQ (bits (clamp.lowestGain (ch)), bits (reference.lowest[ch])) << "at " << start;

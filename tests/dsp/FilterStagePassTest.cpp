@@ -1,8 +1,9 @@
-// warm, clara and fx run a chunk in passes; each must give exactly the samples of stepping its
-// sections frame by frame, whatever the chunk lengths, the channel count, the mode and the mix.
+// warm, clara and fx run a slice in passes; each must give exactly the samples of stepping its
+// sections frame by frame, whatever the slice lengths, the channel count, the mode and the mix.
+#include "StageSignals.h"
 #include "dsp/ClaraStage.h"
+#include "dsp/Curves.h"
 #include "dsp/FxStage.h"
-#include "dsp/PadeTanh.h"
 #include "dsp/WarmStage.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <vector>
 
 using namespace Qorvane::dsp;
+using kavro::test::StageControl;
+namespace ModeBlend = kavro::test::ModeBlend;
 
 namespace
 {
@@ -83,14 +86,14 @@ struct FxReference
 };
 
 template <typename Reference>
-void referenceFrame (Reference& r, float* frame, size_t numChannels, const StageControl& c)
+void referenceFrame (Reference& r, float* frame, int numChannels, const StageControl& c)
 {
     if (c.mix <= stageSilentMix)
         return;
     const auto right = numChannels > 1 ? frame[1] : 0.0f;
     const Float4 x { frame[0], right, frame[0], right };
     const auto y = x + (r.wet (x, c) - x) * c.mix;
-    for (size_t ch = 0; ch < numChannels; ++ch)
+    for (int ch = 0; ch < numChannels; ++ch)
         frame[ch] = y[ch];
 }
 
@@ -138,9 +141,9 @@ std::vector<float> modeCurve (Mode mode)
 
 bool sameBits (float a, float b) { return std::memcmp (&a, &b, sizeof (float)) == 0; }
 
-// Renders loud noise through the stage in chunks of chunkLength and through the reference frame
-// by frame; every sample must match bit for bit.
-template <typename Stage, typename Reference, size_t numChannels>
+// Renders loud noise through the stage in chunks of chunkLength, a slice at a time as the chain
+// does, and through the reference frame by frame; every sample must match bit for bit.
+template <typename Stage, typename Reference, int numChannels>
 void expectSameSamples (int chunkLength, Mode modeShape, Mix mixShape)
 {
     Stage stage;
@@ -161,15 +164,18 @@ void expectSameSamples (int chunkLength, Mode modeShape, Mix mixShape)
     {
         const auto n = std::min (chunkLength, totalFrames - start);
         const auto moving = ModeBlend::isMoving (false, mode.data() + start, n);
-        float* const channels[2] { output[0].data() + start, output[numChannels - 1].data() + start };
-        stage.template process<numChannels> (channels, n, ChunkControl { mix.data() + start, mode.data() + start, moving });
+        const StageRamps ramps { mix.data() + start, mode.data() + start, moving };
+        forEachSlice (n, [&] (int sliceStart, int sliceLength) {
+            float* const slice[2] { output[0].data() + start + sliceStart, output[numChannels - 1].data() + start + sliceStart };
+            stage.template process<numChannels> (slice, sliceLength, ramps.from (sliceStart));
+        });
 
         for (int i = start; i < start + n; ++i)
         {
             const auto at = (size_t) i;
             float frame[2] { input[0][at], input[1][at] };
             referenceFrame (reference, frame, numChannels, { mix[at], mode[at], ModeBlend::vintageActive (mode[at], moving) });
-            for (size_t ch = 0; ch < numChannels; ++ch)
+            for (int ch = 0; ch < numChannels; ++ch)
                 ASSERT_TRUE (sameBits (output[ch][at], frame[ch]))
                     << "sample " << i << ", channel " << ch << ": " << output[ch][at] << " instead of " << frame[ch];
         }

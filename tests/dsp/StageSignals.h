@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/StageControl.h"
+#include "dsp/CharacterStage.h"
 
 #include <cmath>
 #include <complex>
@@ -20,14 +20,36 @@ inline std::vector<float> sine (double frequency, double amplitude, double sampl
     return s;
 }
 
-// One frame (numChannels interleaved samples) through a stage's chunk step; `extra` follows the
-// control (grit's ceiling).
-template <size_t numChannels, typename Stage, typename... Extra>
-void stepFrame (Stage& stage, float* frame, const Qorvane::dsp::StageControl& control, const Extra&... extra)
+// What a character stage reads for one sample: its mix, the mode blend (0 Modern .. 1 Vintage)
+// and whether the Vintage path runs at all.
+struct StageControl
+{
+    float mix = 0.0f;
+    float mode = 0.0f;
+    bool vintageActive = false;
+};
+
+// The mode rules of a chunk, one sample at a time: the mode moves when its smoother counts or
+// the chunk's ends differ, and the Vintage path runs above the floor or while the mode moves.
+namespace ModeBlend
+{
+inline bool isMoving (bool smootherCounting, const float* modeMix, int numSamples)
+{
+    return smootherCounting || Qorvane::dsp::rampMoves (modeMix, numSamples);
+}
+
+inline bool vintageActive (float mode, bool moving) { return mode > Qorvane::dsp::vintageFloor || moving; }
+} // namespace ModeBlend
+
+// One frame (numChannels interleaved samples) through a stage as a slice of one frame; `extra`
+// follows the ramps (grit's ceiling). The stage reads the mode as moving where the control says
+// the Vintage path runs.
+template <int numChannels, typename Stage, typename... Extra>
+void stepFrame (Stage& stage, float* frame, const StageControl& control, const Extra&... extra)
 {
     float* const channels[2] { frame, frame + numChannels - 1 };
     const float mix[4] { control.mix }, mode[4] { control.mode };  // room for a vector read
-    stage.template process<numChannels> (channels, 1, Qorvane::dsp::ChunkControl { mix, mode, control.vintageActive }, extra...);
+    stage.template process<numChannels> (channels, 1, Qorvane::dsp::StageRamps { mix, mode, control.vintageActive }, extra...);
 }
 
 // Runs a mono per-sample step over a signal.

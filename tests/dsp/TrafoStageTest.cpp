@@ -65,10 +65,10 @@ public:
         lfoB.setFrequency (0.15f * (1.0f + drift));
     }
 
-    void step (float* frame, size_t numChannels, float mix, float m, bool vintageActive)
+    void step (float* frame, int numChannels, float mix, float m, bool vintageActive)
     {
         const auto a = lfoA.processSample (0.0f), b = lfoB.processSample (0.0f);
-        for (size_t ch = 0; ch < numChannels; ++ch)
+        for (int ch = 0; ch < numChannels; ++ch)
         {
             const auto x = frame[ch];
             const auto s = shelf[ch].processSample (x);
@@ -97,13 +97,13 @@ private:
 TEST (TrafoStage, MatchesTheFrameByFrameFormBitForBit)
 {
     // Silence, then loud low tones with noise, through chunks of every length that matters around the stage's
-    // groups of four and its 128-frame passes, the mix fading between 0 and 1, the drift moving
+    // groups of four and its slices of 128 frames, the mix fading between 0 and 1, the drift moving
     // between chunks (the oscillators' glides restart, and now and then finish), long enough at
     // 11025 Hz for both oscillators to wrap.
     const int lengths[] { 1, 3, 4, 127, 128, 129, 1000 };
     enum class Mode { modern, vintage, moving };
     for (double fs : { 11025.0, 48000.0 })
-        for (size_t numChannels : { 1u, 2u })
+        for (int numChannels : { 1, 2 })
             for (auto mode : { Mode::modern, Mode::vintage, Mode::moving })
             {
                 TrafoStage trafo;
@@ -150,11 +150,14 @@ TEST (TrafoStage, MatchesTheFrameByFrameFormBitForBit)
                     }
 
                     float* const channels[2] { left.data(), numChannels > 1 ? right.data() : left.data() };
-                    const ChunkControl control { mix.data(), modeMix.data(), moving };
-                    if (numChannels > 1)
-                        trafo.process<2> (channels, n, control);
-                    else
-                        trafo.process<1> (channels, n, control);
+                    const StageRamps ramps { mix.data(), modeMix.data(), moving };
+                    forEachSlice (n, [&] (int start, int length) {
+                        float* const slice[2] { channels[0] + start, channels[1] + start };
+                        if (numChannels > 1)
+                            trafo.process<2> (slice, length, ramps.from (start));
+                        else
+                            trafo.process<1> (slice, length, ramps.from (start));
+                    });
 
                     for (size_t i = 0; i < (size_t) n; ++i)
                     {
