@@ -6,8 +6,8 @@
 
 namespace Qorvane::dsp
 {
-// The last step of the chain: the output gain, then a limiter that keeps the output below full
-// scale whatever the output gain adds. Instant attack, release by mode (Safe 150 ms, Aggro
+// The last step of the chain: the output gain, then a limiter that keeps the output within its
+// threshold, just below full scale, whatever the output gain adds. Instant attack, release by mode (Safe 150 ms, Aggro
 // 10 ms), faded in and out by the limiterOn ramp, linked or dual mono like the clamp.
 class SafetyLimiter
 {
@@ -74,10 +74,11 @@ private:
         return limiterGain.rest (c.release.held, path) && allWithin<numChannels> (slice, n, limiterThreshold);
     }
 
-    // The gain times the sample; a hard clip just above the threshold is the backstop.
+    // The gain times the sample, held within the threshold: the gain alone puts the sample at the
+    // threshold only up to rounding.
     static Float4 limited (Float4 gain, Float4 v) noexcept
     {
-        return Lanes::clamp (gain * v, Lanes::splat (-limiterClip), Lanes::splat (limiterClip));
+        return Lanes::clamp (gain * v, Lanes::splat (-limiterThreshold), Lanes::splat (limiterThreshold));
     }
 
     // Four samples of a channel at a time. The fade by the on ramp is exact at both ends: fully

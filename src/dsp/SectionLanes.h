@@ -8,11 +8,10 @@
 
 namespace Qorvane::dsp
 {
-// Four second-order sections stepped together in transposed direct form II:
-// y = b0 x + z1; z1 = b1 x - a1 y + z2; z2 = b2 x - a2 y. Lane by lane this is the arithmetic of
-// juce::dsp::IIR::Filter<float>::processSample; kept side by side in one vector register, the
-// four lanes make one vector step. Lanes 0 and 1 serve the left and right channel of one design,
-// lanes 2 and 3 those of a second design (or repeat the first).
+// Four second-order sections side by side, one a lane, stepped together in transposed direct
+// form II: y = b0 x + z1; z1 = b1 x - a1 y + z2; z2 = b2 x - a2 y. Lane by lane this is the
+// arithmetic of juce::dsp::IIR::Filter<float>::processSample. Lanes 0 and 1 serve the left and
+// right channel of one design, lanes 2 and 3 those of a second design (or repeat the first).
 template <bool flushesTiny>
 class SectionLanes
 {

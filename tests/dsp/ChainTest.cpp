@@ -188,15 +188,28 @@ TEST (Chain, MonoKeepsItsGainsWhenTheLinkModeChanges)
 //==============================================================================
 TEST (Chain, SafetyLimiterHoldsTheCeilingWithPlus30dB)
 {
-    for (int mode : { 1, 2 })
+    // With its on ramp at 1 no output sample lies above the threshold, on every link path: linked,
+    // dual mono, and both blended while the link mode switches.
+    struct Row { int channels, mode, linkFrom, linkTo; };
+    const Row rows[] {
+        { 2, 1, 0, 0 }, { 2, 2, 0, 0 }, { 2, 1, 1, 1 }, { 2, 2, 1, 1 },
+        { 2, 1, 0, 1 }, { 2, 2, 1, 0 }, { 1, 1, 0, 0 }, { 1, 2, 1, 1 },
+    };
+    for (const auto& r : rows)
     {
         EngineHarness h;
         h.params.outGainDb = 30.0f;
-        h.params.safeLimiterMode = mode;
+        h.params.safeLimiterMode = r.mode;
+        h.params.clampLinkMode = r.linkFrom;
         h.prepare();
-        const auto out = h.render (sine (2, 48000, 441.0, 1.0f));
-        EXPECT_LE (peak (out[0]), std::nextafter (limiterThreshold, 1.0f)) << mode;  // within one float step
-        EXPECT_GT (peak (out[0]), 0.99f) << mode;
+        auto input = sine (r.channels, 48000, 441.0, 1.0f);
+        if (r.channels == 2)
+            for (size_t i = 0; i < input[1].size(); ++i)
+                input[1][i] = 0.9f * (float) std::sin (0.0571 * (double) i);
+        const auto out = h.render (input, 512, [&] (int offset) { h.params.clampLinkMode = offset < 12000 ? r.linkFrom : r.linkTo; });
+        for (const auto& channel : out)
+            EXPECT_LE (peak (channel), limiterThreshold) << r.channels << " channels, mode " << r.mode << ", link " << r.linkFrom << " to " << r.linkTo;
+        EXPECT_GT (peak (out[0]), 0.99f) << r.channels << " channels, mode " << r.mode;
     }
 
     EngineHarness off;
