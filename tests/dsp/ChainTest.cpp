@@ -66,16 +66,17 @@ TEST (Chain, KneeShapesBendALevelAtTheCeiling)
         { 2, 0, knee (level, 0.82) },
         { 2, 1, knee (level, 0.82) },
     };
-    for (const auto& r : rows)
+    float outputs[std::size (rows)];
+    for (size_t i = 0; i < std::size (rows); ++i)
     {
         EngineHarness h;
-        h.params.optionOne = r.optionOne;
-        h.params.mode = r.mode;
+        h.params.optionOne = rows[i].optionOne;
+        h.params.mode = rows[i].mode;
         h.prepare();
-        const auto out = h.render (constant (2, 256, level));
-        EXPECT_NEAR (out[0][255], r.expected, 1.0e-6) << r.optionOne << "/" << r.mode;
+        outputs[i] = h.render (constant (2, 256, level))[0][255];
+        EXPECT_NEAR (outputs[i], rows[i].expected, 1.0e-6) << rows[i].optionOne << "/" << rows[i].mode;
     }
-    EXPECT_NEAR (knee (level, 0.92), 0.978, 0.001);
+    EXPECT_NEAR (outputs[1], 0.978, 0.001) << "a sample at the clamp's ceiling leaves SOFT at about 0.978";
 }
 
 namespace
@@ -264,18 +265,18 @@ TEST (Chain, InputFilterResponses)
         const auto w4 = std::pow (w, 4.0);
         return 10.0 * std::log10 (highPass ? w4 / (1.0 + w4) : 1.0 / (1.0 + w4));
     };
+    const auto halfPowerDb = 10.0 * std::log10 (0.5);  // every Butterworth section at its corner
     struct Row { float hpf, lpf; double tone, expectedDb; };
     const Row rows[] {
-        { 200.0f, 20001.0f, 200.0, butterworthDb (200.0, 200.0, true) },
+        { 200.0f, 20001.0f, 200.0, halfPowerDb },
         { 200.0f, 20001.0f, 20.0, butterworthDb (200.0, 20.0, true) },
         { 200.0f, 20001.0f, 5000.0, butterworthDb (200.0, 5000.0, true) },
-        { 0.0f, 2000.0f, 2000.0, butterworthDb (2000.0, 2000.0, false) },
+        { 0.0f, 2000.0f, 2000.0, halfPowerDb },
         { 0.0f, 2000.0f, 15000.0, butterworthDb (2000.0, 15000.0, false) },
         { 0.0f, 2000.0f, 100.0, butterworthDb (2000.0, 100.0, false) },
         { 5.0f, 20001.0f, 20.0, 0.0 },   // off positions
         { 0.0f, 25000.0f, 20000.0, 0.0 },
     };
-    EXPECT_NEAR (rows[0].expectedDb, -3.01, 0.01);
     for (const auto& r : rows)
     {
         EngineHarness h;
@@ -385,4 +386,42 @@ TEST (Chain, ResetClearsAudioMemoryButLetsRampsRunOn)
     const auto out = h.render (constant (2, 1024, 0.0f));
     EXPECT_EQ (peak (out[0]), 0.0f);
     EXPECT_NEAR (h.engine.ramps.outGainSmoother.getCurrentValue(), std::pow (10.0f, -0.6f), 1.0e-6f);
+}
+
+// A host may prepare again at another rate: every sample-rate dependent value follows, so the
+// audio is that of an engine prepared at the new rate from the start. trafo's oscillators drift
+// at random, so with trafo on the two agree only to within that drift.
+TEST (Chain, PreparingAgainAtAnotherRateGivesTheAudioOfAFreshEngine)
+{
+    struct Row { double firstRate, secondRate; bool trafo; };
+    for (const auto& r : { Row { 44100.0, 96000.0, false }, Row { 96000.0, 22050.0, false }, Row { 44100.0, 48000.0, true } })
+    {
+        const auto configure = [&r] (EngineHarness& h) {
+            auto& p = h.params;
+            p.warm = p.clara = p.tube = p.grit = p.fx = true;
+            p.trafo = r.trafo;
+            p.mode = 1;
+            p.inGainDb = 6.0f;
+            p.clampCeilDb = -6.0f;
+            p.inputHpf = 80.0f;
+            p.inputLpf = 8000.0f;
+            p.outGainDb = 3.0f;
+        };
+        EngineHarness again, fresh;
+        configure (again);
+        configure (fresh);
+        again.prepare (r.firstRate, 512);
+        again.render (noise (2, 20000, 0.9f, 5));
+        again.prepare (r.secondRate, 512);
+        fresh.prepare (r.secondRate, 512);
+
+        const auto input = noise (2, 20000, 0.9f, 6);
+        const auto expected = fresh.render (input), actual = again.render (input);
+        for (size_t c = 0; c < 2; ++c)
+            for (size_t i = 0; i < expected[c].size(); ++i)
+                if (r.trafo)
+                    ASSERT_NEAR (actual[c][i], expected[c][i], 1.0e-4f) << r.firstRate << " Hz to " << r.secondRate << " Hz, sample " << i;
+                else
+                    ASSERT_EQ (actual[c][i], expected[c][i]) << r.firstRate << " Hz to " << r.secondRate << " Hz, sample " << i;
+    }
 }

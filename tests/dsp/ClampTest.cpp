@@ -1,16 +1,12 @@
 // The clamp over whole chunks, a slice at a time as the chain runs it, against a frame-by-frame
 // reference of the same arithmetic.
+#include "GainStageSignals.h"
 #include "dsp/Clamp.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <random>
-#include <vector>
-
 using namespace Qorvane::dsp;
+using namespace kavro::test;
 
 namespace
 {
@@ -122,49 +118,6 @@ struct ReferenceClamp
     float lowest[2] { 1.0f, 1.0f };
 };
 
-std::uint32_t bits (float x)
-{
-    std::uint32_t b;
-    std::memcpy (&b, &x, sizeof (b));
-    return b;
-}
-
-constexpr int length = 1500;
-
-// A control: `from` over the first quarter, a straight line to `to` over the middle half, then `to`.
-struct Curve
-{
-    float from, to;
-
-    std::vector<float> render (float scale = 1.0f) const
-    {
-        std::vector<float> v (length);
-        for (int i = 0; i < length; ++i)
-        {
-            const auto t = std::clamp ((float) (i - length / 4) / (float) (length / 2), 0.0f, 1.0f);
-            v[(size_t) i] = (from + (to - from) * t) * scale;
-        }
-        return v;
-    }
-};
-
-// A control over a chunk as the engine hands it over: held where it stands still, else the ramp.
-RampOrHeld held (const std::vector<float>& v, int start, int n)
-{
-    const auto* first = v.data() + start;
-    return std::all_of (first, first + n, [first] (float x) { return x == *first; }) ? RampOrHeld (*first) : RampOrHeld (first);
-}
-
-std::vector<float> testSignal (bool sine, int channel)
-{
-    std::vector<float> x (length);
-    std::mt19937 random ((unsigned) channel + 7);
-    std::uniform_real_distribution<float> uniform (-1.5f, 1.5f);
-    for (int i = 0; i < length; ++i)
-        x[(size_t) i] = sine ? (1.3f - 0.6f * (float) channel) * (float) std::sin (0.06 * i + channel)
-                             : (i % 23 == 0 ? 0.0f : (i % 29 == 0 ? -0.0f : uniform (random)));
-    return x;
-}
 } // namespace
 
 TEST (Clamp, ChunksGiveExactlyTheFrameByFrameResult)
@@ -185,22 +138,30 @@ TEST (Clamp, ChunksGiveExactlyTheFrameByFrameResult)
         { "blended, held", 2, { 0.37f, 0.37f }, { 0.6f, 0.6f }, { 0.99f, 0.99f }, { 0.5f, 0.5f } },
         { "to dual mono", 2, { 0, 1 }, { 0.9f, 0.3f }, { 0.98f, 0.9995f }, { 0, 1 } },
         { "to linked", 2, { 1, 0 }, { 0.5f, 0.5f }, { 0.999f, 0.999f }, { 1, 0 } },
+        // At rest while grit's mix starts or stops moving: on edge samples the shortcut for a
+        // clamp at rest must give exactly the full path.
+        { "mono at rest, grit moving", 1, { 0, 0 }, { 0.5f, 0.5f }, { 0.999f, 0.999f }, { 0, 0.3f } },
+        { "linked at rest, grit stopping", 2, { 0, 0 }, { 1, 1 }, { 0.999f, 0.999f }, { 0.3f, 0 } },
+        { "dual mono at rest, grit moving", 2, { 1, 1 }, { 0.7f, 0.7f }, { 0.999f, 0.999f }, { 0, 0.3f } },
     };
 
     for (const auto& c : cases)
         for (int shape : { Clamp::hard, Clamp::soft, Clamp::round })
-            for (bool sine : { false, true })
+            for (auto signal : { Signal::noise, Signal::sine, Signal::edge })
                 for (int chunkLength : { 1, 3, 4, 127, 128, 129, 512 })
                 {
-                    SCOPED_TRACE (testing::Message() << c.name << ", shape " << shape << (sine ? ", sine" : ", noise")
+                    SCOPED_TRACE (testing::Message() << c.name << ", shape " << shape << ", signal " << (int) signal
                                                      << ", chunks of " << chunkLength);
                     const auto dualMono = c.dualMono.render();
                     const auto ceiling = c.ceiling.render (0.99426007f);
                     const auto shapeCeiling = c.ceiling.render (0.9998849f);
                     const auto release = c.release.render();
                     const auto gritMix = c.gritMix.render();
+                    std::vector<float> restingLevel (length);
+                    for (size_t i = 0; i < restingLevel.size(); ++i)
+                        restingLevel[i] = std::min (ceiling[i], 0.82f * shapeCeiling[i]);
 
-                    std::vector<float> expected[2] { testSignal (sine, 0), testSignal (sine, 1) };
+                    std::vector<float> expected[2] { testSignal (signal, 0, restingLevel), testSignal (signal, 1, restingLevel) };
                     std::vector<float> actual[2] { expected[0], expected[1] };
                     ReferenceClamp reference;
                     reference.shape = shape;

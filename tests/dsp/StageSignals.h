@@ -73,6 +73,33 @@ inline double amplitudeAt (const std::vector<float>& s, double frequency, double
 
 inline double toDb (double gain) { return 20.0 * std::log10 (gain); }
 
+// A second-order section before division by a0, in double precision.
+struct Section
+{
+    double b0, b1, b2, a0, a1, a2;
+
+    // H(z) at z = e^(jw), w = 2 pi frequency / sampleRate.
+    std::complex<double> response (double frequency, double sampleRate) const
+    {
+        const auto z1 = std::polar (1.0, -twoPi * frequency / sampleRate);
+        const auto z2 = z1 * z1;
+        return (b0 + b1 * z1 + b2 * z2) / (a0 + a1 * z1 + a2 * z2);
+    }
+};
+
+// The tan-based high-pass and low-pass of the stages: K = tan(2 pi f / fs), damping 1 / Q.
+inline Section tanHighPass (double f, double fs, double damping)
+{
+    const auto K = std::tan (twoPi * f / fs);
+    return { 1.0, -2.0, 1.0, K * K + damping * K + 1.0, 2.0 * (K * K - 1.0), K * K - damping * K + 1.0 };
+}
+
+inline Section tanLowPass (double f, double fs, double damping)
+{
+    const auto k = 1.0 / std::tan (twoPi * f / fs);
+    return { 1.0, 2.0, 1.0, k * k + damping * k + 1.0, 2.0 * (1.0 - k * k), k * k - damping * k + 1.0 };
+}
+
 // Settled gain of a mono stage at one frequency: two seconds of a sine at 48 kHz, measured over
 // the second.
 template <typename Stage, typename Control>

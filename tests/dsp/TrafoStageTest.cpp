@@ -174,18 +174,33 @@ TEST (TrafoStage, MatchesTheFrameByFrameFormBitForBit)
             }
 }
 
-// Figures: for a quiet signal tanh(d u) ~ d u and padeTanh(d, u) ~ u, so with the shelf's
-// 0.99952 at 1 kHz the Modern gain is (1 + 0.02 a)(0.6 + 0.4 (1.3 + 0.1 b)) x 0.99952 and the
-// Vintage gain (1 + 0.04 a) x 0.99952, a = -sin(2 pi 0.25 t), b = -sin(2 pi 0.15 t). Over 20 s
-// those span 1.06251..1.17777 (Modern) and 0.95954..1.03950 (Vintage).
+// For a quiet signal tanh(d u) ~ d u and padeTanh(d, u) ~ u, so the Modern gain is
+// (1 + 0.02 a)(0.6 + 0.4 (1.3 + 0.1 b)) times the shelf's gain and the Vintage gain
+// (1 + 0.04 a) times the shelf's gain, with a = -sin(2 pi 0.25 t) and b = -sin(2 pi 0.15 t).
+// Expected: their lowest and highest value over the periods of 20 s, the shelf's gain at 1 kHz
+// from its cookbook design (A = 1.0901845, slope 1.044119).
 TEST (TrafoStage, QuietGainFollowsTheOscillators)
 {
-    struct Row { float mode; double lowest, highest; };
-    for (const auto& r : { Row { 0.0f, 1.06251, 1.17777 }, Row { 1.0f, 0.95954, 1.03950 } })
+    const auto w0 = twoPi * 75.0 / fs;
+    const double A = 1.0901845, s = 1.044119 * std::sin (w0), c = std::cos (w0);
+    const Section shelf { A * ((A + 1) - (A - 1) * c + s), 2 * A * ((A - 1) - (A + 1) * c), A * ((A + 1) - (A - 1) * c - s),
+                          (A + 1) + (A - 1) * c + s, -2 * ((A - 1) + (A + 1) * c), (A + 1) + (A - 1) * c - s };
+    const auto shelfGain = std::abs (shelf.response (1000.0, fs));
+
+    for (float mode : { 0.0f, 1.0f })
     {
-        const auto [lowest, highest] = gainRange (r.mode);
-        EXPECT_NEAR (lowest, r.lowest, 0.002) << "mode " << r.mode;
-        EXPECT_NEAR (highest, r.highest, 0.002) << "mode " << r.mode;
+        double lowest = 10.0, highest = 0.0;
+        for (int period = 0; period < 20 * 1000; ++period)
+        {
+            const auto t = (period + 0.5) / 1000.0;
+            const auto a = -std::sin (twoPi * 0.25 * t), b = -std::sin (twoPi * 0.15 * t);
+            const auto gain = (mode > 0.5f ? 1.0 + 0.04 * a : (1.0 + 0.02 * a) * (0.6 + 0.4 * (1.3 + 0.1 * b))) * shelfGain;
+            lowest = std::min (lowest, gain);
+            highest = std::max (highest, gain);
+        }
+        const auto [measuredLowest, measuredHighest] = gainRange (mode);
+        EXPECT_NEAR (measuredLowest, lowest, 0.002) << "mode " << mode;
+        EXPECT_NEAR (measuredHighest, highest, 0.002) << "mode " << mode;
     }
 }
 
