@@ -114,8 +114,11 @@ void AudioEngine::followInputFilters (const juce::AudioBuffer<float>& buffer, in
     {
         PerFrame<float> copies[2];
         for (int c = 0; c < numChannels; ++c)
+        {
+            const auto* input = buffer.getReadPointer (c, offset + start);
             for (int i = 0; i < n; ++i)
-                copies[c][(size_t) i] = finiteOrZero (buffer.getSample (c, offset + start + i));
+                copies[c][(size_t) i] = finiteOrZero (input[i]);
+        }
         float* const slice[2] { copies[0].data(), copies[numChannels - 1].data() };
         inputFilters.process<numChannels> (slice, start, n);
     });

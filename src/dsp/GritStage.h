@@ -48,9 +48,9 @@ public:
     void process (float* const* slice, int n, const StageRamps& ramps, const Ceiling& ceiling) noexcept
     {
         saturate<numChannels> (slice, n, ramps, ceiling);
-        followEnvelope (n, ramps);
+        follow<true> (envelopes, gritEnv, n, ramps);
         computeTargets (n, ramps, ceiling);
-        followGain (n, ramps);
+        follow<false> (gains, gritGain, n, ramps);
         applyGain<numChannels> (slice, n, ramps, ceiling);
     }
 
@@ -127,19 +127,22 @@ private:
         });
     }
 
-    // The envelope, frame by frame over the levels.
-    void followEnvelope (int n, const StageRamps& ramps) noexcept
+    // A one-pole step frame by frame, in place over the values, where the mix is audible: the
+    // attack coefficient toward a higher value (the envelope) or toward a lower one (the gain),
+    // the release coefficient otherwise.
+    template <bool attacksRising>
+    void follow (PerFrame<float>& values, float& state, int n, const StageRamps& ramps) const noexcept
     {
-        auto env = gritEnv;
+        auto s = state;
         for (int i = 0; i < n; ++i)
         {
             if (ramps.mix[i] <= stageSilentMix)
                 continue;
-            const auto level = envelopes[(size_t) i];
-            const auto c = env < level ? attackCoef : releaseCoef;
-            envelopes[(size_t) i] = env = c * env + (1.0f - c) * level;
+            auto& value = values[(size_t) i];
+            const auto c = (attacksRising ? s < value : value < s) ? attackCoef : releaseCoef;
+            value = s = c * s + (1.0f - c) * value;
         }
-        gritEnv = env;
+        state = s;
     }
 
     // The gain computer's targets, four frames at a time; below the knee's foot simply 1.
@@ -159,21 +162,6 @@ private:
             }
             Lanes::store (gains.data() + i, target, count);
         });
-    }
-
-    // The gain's one-pole step toward each target, frame by frame.
-    void followGain (int n, const StageRamps& ramps) noexcept
-    {
-        auto gain = gritGain;
-        for (int i = 0; i < n; ++i)
-        {
-            if (ramps.mix[i] <= stageSilentMix)
-                continue;
-            const auto target = gains[(size_t) i];
-            const auto c = target < gain ? attackCoef : releaseCoef;
-            gains[(size_t) i] = gain = c * gain + (1.0f - c) * target;
-        }
-        gritGain = gain;
     }
 
     // The gain at its depth on both channels, the meter, the saturation near the ceiling and

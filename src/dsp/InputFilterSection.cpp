@@ -9,11 +9,12 @@ void InputFilterSection::prepare (double sampleRate, float highPassHz, float low
 
     // Both channels are prepared whatever the layout, so a stereo block after a mono preparation
     // never reaches a filter without state.
-    filters.prepare (sampleRate, juce::MathConstants<float>::sqrt2 * 0.5f);
-    for (int c = 0; c < 2; ++c)
+    for (auto* lanes : { &highPasses, &lowPasses })
+        lanes->prepare (sampleRate, juce::MathConstants<float>::sqrt2 * 0.5f);
+    for (size_t c = 0; c < 2; ++c)
     {
-        setCutoff (filters, highPassLane (c), highPassHz);
-        setCutoff (filters, lowPassLane (c), lowPassHz);
+        setCutoff (highPasses, c, highPassHz);
+        setCutoff (lowPasses, c, lowPassHz);
     }
 }
 
@@ -28,7 +29,7 @@ void InputFilterSection::startChunk (const Ramps& chunkRamps, int numSamples, in
 
     if (enabled && ! moving)
     {
-        setCutoffs (filters, ramps.hpfFreq[0], ramps.lpfFreq[0]);
+        setCutoffs (highPasses, lowPasses, ramps.hpfFreq[0], ramps.lpfFreq[0]);
         filterUpdateCounter = 0;
     }
 }

@@ -11,7 +11,7 @@ using namespace kavro::test;
 namespace
 {
 // The clamp one frame at a time, written out plainly.
-struct ReferenceClamp
+struct ReferenceClamp : ReferenceGains
 {
     struct Frame
     {
@@ -55,14 +55,6 @@ struct ReferenceClamp
         return out;
     }
 
-    void handOver (bool toDualMono)
-    {
-        if (toDualMono)
-            gainLeft = gainRight = linked;
-        else
-            linked = std::min (gainLeft, gainRight);
-    }
-
     void note (int channel, float gainUsed, float out, float in)
     {
         lowest[channel] = std::min ({ lowest[channel], gainUsed, gainRatio (out, in) });
@@ -76,46 +68,44 @@ struct ReferenceClamp
         return out;
     }
 
-    void stereo (float& left, float& right, const Frame& f, LinkPath path, float dualMono)
+    void stereo (float& l, float& r, const Frame& f, LinkPath path, float dualMono)
     {
-        const auto inL = left, inR = right;
+        const auto inL = l, inR = r;
         float gainL = 1.0f, gainR = 1.0f;
 
         if (path != LinkPath::dualMono)
         {
             stepGain (linked, std::max (std::abs (inL), std::abs (inR)), f.ceiling, f.release);
             gainL = gainR = linked;
-            left = output (inL, linked, f);
-            right = output (inR, linked, f);
+            l = output (inL, linked, f);
+            r = output (inR, linked, f);
         }
         if (path != LinkPath::linked)
         {
-            stepGain (gainLeft, std::abs (inL), f.ceiling, f.release);
-            stepGain (gainRight, std::abs (inR), f.ceiling, f.release);
-            const auto dualL = output (inL, gainLeft, f);
-            const auto dualR = output (inR, gainRight, f);
+            stepGain (left, std::abs (inL), f.ceiling, f.release);
+            stepGain (right, std::abs (inR), f.ceiling, f.release);
+            const auto dualL = output (inL, left, f);
+            const auto dualR = output (inR, right, f);
             if (path == LinkPath::dualMono)
             {
-                left = dualL;
-                right = dualR;
-                gainL = gainLeft;
-                gainR = gainRight;
+                l = dualL;
+                r = dualR;
+                gainL = left;
+                gainR = right;
             }
             else
             {
-                left += (dualL - left) * dualMono;
-                right += (dualR - right) * dualMono;
-                gainL = linked + (gainLeft - linked) * dualMono;
-                gainR = linked + (gainRight - linked) * dualMono;
+                l += (dualL - l) * dualMono;
+                r += (dualR - r) * dualMono;
+                gainL = linked + (left - linked) * dualMono;
+                gainR = linked + (right - linked) * dualMono;
             }
         }
-        note (0, gainL, left, inL);
-        note (1, gainR, right, inR);
+        note (0, gainL, l, inL);
+        note (1, gainR, r, inR);
     }
 
     int shape = Clamp::hard;
-    float linked = 1.0f, gainLeft = 1.0f, gainRight = 1.0f;
-    float lowest[2] { 1.0f, 1.0f };
 };
 
 } // namespace
@@ -152,7 +142,6 @@ TEST (Clamp, ChunksGiveExactlyTheFrameByFrameResult)
                 {
                     SCOPED_TRACE (testing::Message() << c.name << ", shape " << shape << ", signal " << (int) signal
                                                      << ", chunks of " << chunkLength);
-                    const auto dualMono = c.dualMono.render();
                     const auto ceiling = c.ceiling.render (0.99426007f);
                     const auto shapeCeiling = c.ceiling.render (0.9998849f);
                     const auto release = c.release.render();
@@ -167,52 +156,25 @@ TEST (Clamp, ChunksGiveExactlyTheFrameByFrameResult)
                     reference.shape = shape;
                     Clamp clamp;
                     clamp.setShape (shape);
-                    const auto handOverAt = c.dualMono.from != c.dualMono.to ? length / 4 : -1;
+                    const auto dualMono = c.dualMono.render();
 
-                    for (int start = 0, chunk = 0; start < length; start += chunkLength, ++chunk)
-                    {
-                        const auto n = std::min (chunkLength, length - start);
-                        if (chunk % 4 == 0)
-                        {
-                            reference.lowest[0] = reference.lowest[1] = 1.0f;
-                            clamp.startBlock();
-                        }
-                        if (start <= handOverAt && handOverAt < start + n)
-                        {
-                            reference.handOver (c.dualMono.to > 0.5f);
-                            clamp.handOverLinkMode (c.dualMono.to > 0.5f);
-                        }
-
-                        const auto path = linkPathFor (dualMono.data() + start, n);
-                        for (int i = start; i < start + n; ++i)
-                        {
+                    expectChunksMatchReference (
+                        clamp, clamp.clampGain, reference, c.channels, chunkLength, c.dualMono, expected, actual, [] (int, int) {},
+                        [&] (int i, LinkPath path) {
                             const auto s = (size_t) i;
                             const ReferenceClamp::Frame frame { ceiling[s], shapeCeiling[s], release[s], gritMix[s] };
                             if (c.channels == 1)
                                 expected[0][s] = reference.mono (expected[0][s], frame);
                             else
                                 reference.stereo (expected[0][s], expected[1][s], frame, path, dualMono[s]);
-                        }
-
-                        const Clamp::Controls controls { held (ceiling, start, n), held (shapeCeiling, start, n),
-                                                         held (release, start, n), gritMix.data() + start, dualMono.data() + start };
-                        forEachSlice (n, [&] (int sliceStart, int sliceLength) {
-                            float* const slice[] { actual[0].data() + start + sliceStart, actual[1].data() + start + sliceStart };
+                        },
+                        [&] (float* const* slice, int start, int sliceStart, int sliceLength, int n, LinkPath path) {
+                            const Clamp::Controls controls { held (ceiling, start, n), held (shapeCeiling, start, n),
+                                                             held (release, start, n), gritMix.data() + start, dualMono.data() + start };
                             if (c.channels == 1)
                                 clamp.process<1> (slice, sliceLength, controls.from (sliceStart), path);
                             else
                                 clamp.process<2> (slice, sliceLength, controls.from (sliceStart), path);
                         });
-
-                        ASSERT_EQ (bits (clamp.clampGain.linked), bits (reference.linked)) << "at " << start;
-                        ASSERT_EQ (bits (clamp.clampGain.left), bits (reference.gainLeft)) << "at " << start;
-                        ASSERT_EQ (bits (clamp.clampGain.right), bits (reference.gainRight)) << "at " << start;
-                        for (int ch = 0; ch < c.channels; ++ch)
-                        {
-                            ASSERT_EQ (bits (clamp.lowestGain (ch)), bits (reference.lowest[ch])) << "at " << start;
-                            for (int i = start; i < start + n; ++i)
-                                ASSERT_EQ (bits (actual[ch][(size_t) i]), bits (expected[ch][(size_t) i])) << "sample " << i;
-                        }
-                    }
                 }
 }

@@ -2,7 +2,10 @@
 
 // Controls and signals for running the clamp and the safety limiter over chunks against their
 // frame-by-frame references.
+#include "dsp/LinkedGains.h"
 #include "dsp/RampOrHeld.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -71,5 +74,69 @@ inline std::vector<float> testSignal (Signal kind, int channel, const std::vecto
         }
     }
     return x;
+}
+// What the frame-by-frame reference of a linked-or-dual-mono stage keeps: its gains and the
+// lowest gain of the block per channel.
+struct ReferenceGains
+{
+    void handOver (bool toDualMono)
+    {
+        if (toDualMono)
+            left = right = linked;
+        else
+            linked = std::min (left, right);
+    }
+
+    float linked = 1.0f, left = 1.0f, right = 1.0f;
+    float lowest[2] { 1.0f, 1.0f };
+};
+
+// Runs a stage over chunks of chunkLength as the chain does, a slice at a time, and its reference
+// frame by frame: the meters start again every fourth chunk, and the link mode hands its gains
+// over where the dualMono curve begins to move. Before each chunk startChunk (start, n); then
+// stepFrame (i, path) for its frames and processSlice (slice, chunkStart, sliceStart, length, n,
+// path) for its slices. After each chunk the gains, the meters and every sample must agree bit
+// for bit.
+template <typename Stage, typename StartChunk, typename StepFrame, typename ProcessSlice>
+void expectChunksMatchReference (Stage& stage, const Qorvane::dsp::LinkedGains& gains, ReferenceGains& reference, int channels,
+                                 int chunkLength, const Curve& dualMonoCurve, const std::vector<float> (&expected)[2],
+                                 std::vector<float> (&actual)[2], StartChunk&& startChunk, StepFrame&& stepFrame,
+                                 ProcessSlice&& processSlice)
+{
+    const auto dualMono = dualMonoCurve.render();
+    const auto handOverAt = dualMonoCurve.from != dualMonoCurve.to ? length / 4 : -1;
+    for (int start = 0, chunk = 0; start < length; start += chunkLength, ++chunk)
+    {
+        const auto n = std::min (chunkLength, length - start);
+        if (chunk % 4 == 0)
+        {
+            reference.lowest[0] = reference.lowest[1] = 1.0f;
+            stage.startBlock();
+        }
+        if (start <= handOverAt && handOverAt < start + n)
+        {
+            reference.handOver (dualMonoCurve.to > 0.5f);
+            stage.handOverLinkMode (dualMonoCurve.to > 0.5f);
+        }
+        startChunk (start, n);
+
+        const auto path = Qorvane::dsp::linkPathFor (dualMono.data() + start, n);
+        for (int i = start; i < start + n; ++i)
+            stepFrame (i, path);
+        Qorvane::dsp::forEachSlice (n, [&] (int sliceStart, int sliceLength) {
+            float* const slice[] { actual[0].data() + start + sliceStart, actual[1].data() + start + sliceStart };
+            processSlice (slice, start, sliceStart, sliceLength, n, path);
+        });
+
+        ASSERT_EQ (bits (gains.linked), bits (reference.linked)) << "at " << start;
+        ASSERT_EQ (bits (gains.left), bits (reference.left)) << "at " << start;
+        ASSERT_EQ (bits (gains.right), bits (reference.right)) << "at " << start;
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            ASSERT_EQ (bits (stage.lowestGain (ch)), bits (reference.lowest[ch])) << "at " << start;
+            for (int i = start; i < start + n; ++i)
+                ASSERT_EQ (bits (actual[ch][(size_t) i]), bits (expected[ch][(size_t) i])) << "sample " << i;
+        }
+    }
 }
 } // namespace kavro::test

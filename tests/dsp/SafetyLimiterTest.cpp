@@ -11,7 +11,7 @@ using namespace kavro::test;
 namespace
 {
 // The limiter one frame at a time, written out plainly.
-struct ReferenceLimiter
+struct ReferenceLimiter : ReferenceGains
 {
     struct Frame
     {
@@ -36,14 +36,6 @@ struct ReferenceLimiter
         active = (n >= 2 && std::abs (on[n - 1] - on[0]) > 0.000001f) || on[0] > 0.0001f;
         if (! active)
             linked = left = right = 1.0f;
-    }
-
-    void handOver (bool toDualMono)
-    {
-        if (toDualMono)
-            left = right = linked;
-        else
-            linked = std::min (left, right);
     }
 
     float finish (int channel, float v, float limited, float on)
@@ -90,8 +82,6 @@ struct ReferenceLimiter
     }
 
     bool active = false;
-    float linked = 1.0f, left = 1.0f, right = 1.0f;
-    float lowest[2] { 1.0f, 1.0f };
 };
 } // namespace
 
@@ -133,54 +123,28 @@ TEST (SafetyLimiter, ChunksGiveExactlyTheFrameByFrameResult)
                 std::vector<float> actual[2] { expected[0], expected[1] };
                 ReferenceLimiter reference;
                 SafetyLimiter limiter;
-                const auto handOverAt = c.dualMono.from != c.dualMono.to ? length / 4 : -1;
 
-                for (int start = 0, chunk = 0; start < length; start += chunkLength, ++chunk)
-                {
-                    const auto n = std::min (chunkLength, length - start);
-                    if (chunk % 4 == 0)
-                    {
-                        reference.lowest[0] = reference.lowest[1] = 1.0f;
-                        limiter.startBlock();
-                    }
-                    if (start <= handOverAt && handOverAt < start + n)
-                    {
-                        reference.handOver (c.dualMono.to > 0.5f);
-                        limiter.handOverLinkMode (c.dualMono.to > 0.5f);
-                    }
-                    reference.startChunk (on.data() + start, n);
-                    limiter.startChunk (on.data() + start, n);
-
-                    const auto path = linkPathFor (dualMono.data() + start, n);
-                    for (int i = start; i < start + n; ++i)
-                    {
+                expectChunksMatchReference (
+                    limiter, limiter.limiterGain, reference, c.channels, chunkLength, c.dualMono, expected, actual,
+                    [&] (int start, int n) {
+                        reference.startChunk (on.data() + start, n);
+                        limiter.startChunk (on.data() + start, n);
+                    },
+                    [&] (int i, LinkPath path) {
                         const auto s = (size_t) i;
                         const ReferenceLimiter::Frame frame { outGain[s], on[s], release[s], dualMono[s] };
                         if (c.channels == 1)
                             expected[0][s] = reference.mono (expected[0][s], frame);
                         else
                             reference.stereo (expected[0][s], expected[1][s], frame, path);
-                    }
-
-                    const SafetyLimiter::Controls controls { outGain.data() + start, on.data() + start, held (release, start, n),
-                                                             dualMono.data() + start };
-                    forEachSlice (n, [&] (int sliceStart, int sliceLength) {
-                        float* const slice[] { actual[0].data() + start + sliceStart, actual[1].data() + start + sliceStart };
+                    },
+                    [&] (float* const* slice, int start, int sliceStart, int sliceLength, int n, LinkPath path) {
+                        const SafetyLimiter::Controls controls { outGain.data() + start, on.data() + start, held (release, start, n),
+                                                                 dualMono.data() + start };
                         if (c.channels == 1)
                             limiter.process<1> (slice, sliceLength, controls.from (sliceStart), path);
                         else
                             limiter.process<2> (slice, sliceLength, controls.from (sliceStart), path);
                     });
-
-                    ASSERT_EQ (bits (limiter.limiterGain.linked), bits (reference.linked)) << "at " << start;
-                    ASSERT_EQ (bits (limiter.limiterGain.left), bits (reference.left)) << "at " << start;
-                    ASSERT_EQ (bits (limiter.limiterGain.right), bits (reference.right)) << "at " << start;
-                    for (int ch = 0; ch < c.channels; ++ch)
-                    {
-                        ASSERT_EQ (bits (limiter.lowestGain (ch)), bits (reference.lowest[ch])) << "at " << start;
-                        for (int i = start; i < start + n; ++i)
-                            ASSERT_EQ (bits (actual[ch][(size_t) i]), bits (expected[ch][(size_t) i])) << "sample " << i;
-                    }
-                }
             }
 }
