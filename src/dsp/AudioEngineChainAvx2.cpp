@@ -1,6 +1,7 @@
-// The chain built a second time for processors with AVX2, chosen in prepare. It does the same
-// arithmetic in the same order (the core never fuses a multiply and an add), so both builds give
-// every sample bit for bit the same.
+// The chain built a second time for processors with AVX2, chosen in prepare. `flatten` takes
+// every stage into this one function, built for AVX2; whatever it still calls stays baseline
+// code. It does the same arithmetic in the same order (the core never fuses a multiply and an
+// add), so both builds give every sample bit for bit the same.
 #include "ChainKernel.h"
 
 #if KAVRO_AVX2_BUILD

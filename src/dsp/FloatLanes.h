@@ -96,9 +96,8 @@ Mask4 firstLanes (Count count) noexcept
     return Mask4 { 0, 1, 2, 3 } < static_cast<int> (count);
 }
 
-// Lanes 0 and 1 repeated in lanes 2 and 3; lanes 2 and 3 moved down into lanes 0 and 1; and
-// lanes 0 and 1 of a followed by lanes 0 and 1 of b.
-inline Float4 lowHalves (Float4 x) noexcept { return __builtin_shufflevector (x, x, 0, 1, 0, 1); }
+// Lanes 2 and 3 moved down into lanes 0 and 1 (and kept); and lanes 0 and 1 of a followed by
+// lanes 0 and 1 of b.
 inline Float4 highHalves (Float4 x) noexcept { return __builtin_shufflevector (x, x, 2, 3, 2, 3); }
 inline Float4 lowPairs (Float4 a, Float4 b) noexcept { return __builtin_shufflevector (a, b, 0, 1, 4, 5); }
 

@@ -19,6 +19,9 @@ namespace
 {
 constexpr double fs = 48000.0;
 
+// Lanes 0 and 1 repeated in lanes 2 and 3.
+Float4 lowHalves (Float4 x) { return __builtin_shufflevector (x, x, 0, 1, 0, 1); }
+
 // The stages' arithmetic one frame at a time: sections stepped per frame in lanes
 // {left, right, left, right}, the paths blended and the result mixed over the dry frame.
 struct WarmReference
@@ -36,7 +39,7 @@ struct WarmReference
     Float4 wet (Float4 x, const StageControl& c)
     {
         const auto out = shelfHighPass.process (x);
-        const auto v = lowPass.process (Lanes::lowHalves (peak.process (Lanes::lowHalves (out))));
+        const auto v = lowPass.process (lowHalves (peak.process (lowHalves (out))));
         const auto modern = Lanes::highHalves (out);
         return modern + (v - modern) * c.mode;
     }
