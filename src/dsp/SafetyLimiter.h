@@ -7,8 +7,9 @@
 namespace Qorvane::dsp
 {
 // The last step of the chain: the output gain, then a limiter that keeps the output within its
-// threshold, just below full scale, whatever the output gain adds. Instant attack, release by mode (Safe 150 ms, Aggro
-// 10 ms), faded in and out by the limiterOn ramp, linked or dual mono like the clamp.
+// threshold, just below full scale, whatever the output gain adds. Instant attack, release by
+// mode (Safe 150 ms, Aggro 10 ms), faded in and out by the limiterOn ramp, linked or dual mono
+// like the clamp.
 class SafetyLimiter
 {
 public:
