@@ -11,6 +11,15 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <utility>
+
+// Whether the chain is also built for AVX2 (x86 with GCC or Clang).
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+ #define KAVRO_AVX2_BUILD 1
+#else
+ #define KAVRO_AVX2_BUILD 0
+#endif
+
 namespace Qorvane::dsp
 {
 // What one processed block leaves for the editor's meters. For a mono stream both entries hold
@@ -24,10 +33,16 @@ struct BlockMeters
 // The whole audio path on plain values: block set-up, parameter ramps, the per-sample chain
 // (input filters, character stages, clamp, output gain and safety limiter), the bypass crossfade,
 // the state-change fade and the meter values. Everything is allocated in prepare.
+//
+// The work is spread over files by concern: AudioEngine.cpp the block frame, AudioEngineSetup.cpp
+// the block set-up, ChainKernel.h the chain over a chunk (built by AudioEngineChain.cpp, and by
+// AudioEngineChainAvx2.cpp for processors with AVX2), AudioEngineOutput.cpp the bypass, the state
+// fade, the meters and the bypassed path.
 class AudioEngine
 {
 public:
-    void prepare (double sampleRate, int blockSize, int numChannels, const EngineParameters&);
+    // Both channels are prepared whatever the layout.
+    void prepare (double sampleRate, int blockSize, const EngineParameters&);
     // Until the next prepare, blocks are only cleared.
     void release() noexcept { preparedBlockSize = 0; }
     // Clears the audio memory of filters and dynamics; smoothers and settings stay.
@@ -39,11 +54,6 @@ public:
     // Processes a block that canProcess accepted, in place.
     BlockMeters process (juce::AudioBuffer<float>&, const EngineParameters&) noexcept;
 
-    float getSampleRate() const noexcept { return sampleRateF; }
-
-    // Whether chunks run through the AVX2 build of the chain (set in prepare where the processor
-    // has AVX2; tests switch it to compare both builds).
-    bool wideInstructions = false;
     int getPreparedBlockSize() const noexcept { return preparedBlockSize; }
 
     ParameterRamps ramps;
@@ -53,17 +63,20 @@ public:
     SafetyLimiter limiter;
 
 private:
+    friend struct ChainBuildSwitch;  // lets the tests run the baseline build on an AVX2 processor
+
+    // Block set-up.
     template <typename Assign>
     void assignSettings (const EngineParameters&, const InputCutoffs&, bool filtersOn, Assign&&) noexcept;
     void setCurrentValues (const EngineParameters&) noexcept;
     bool setUpBypass (bool bypassOn, int numSamples) noexcept;
     void changeLinkMode (int linkMode, int numChannels) noexcept;
-    void updateLimiterCoefficient (int limiterMode) noexcept;
     void setTargets (const EngineParameters&) noexcept;
     float releaseCoefficient (float releaseMs) noexcept;
-    float limiterCoefficient (int limiterMode) const noexcept;
+    float limiterCoefficient (int limiterMode) noexcept;
     InputFilterSection::Ramps inputFilterRamps() const noexcept;
 
+    // The chain over a chunk.
     void startChunk (int numSamples, int numChannels) noexcept;
     template <int numChannels>
     void runChunk (float* const* channels, int offset, int numSamples) noexcept;
@@ -72,31 +85,26 @@ private:
     template <int numChannels>
     void processChunkBaseline (float* const* channels, int offset, int numSamples) noexcept;
     template <int numChannels>
-    void processChunkWide (float* const* channels, int offset, int numSamples) noexcept;
-    Clamp::Controls clampControls() const noexcept;
-    template <int numChannels>
-    void applySafeLimiter (int i, float* frame) noexcept;
-    template <int numChannels>
-    bool clampRests (const float* const* chunk, int numSamples) const noexcept;
-    template <int numChannels>
-    bool limiterRests (const float* const* chunk, int numSamples) const noexcept;
+    void processChunkAvx2 (float* const* channels, int offset, int numSamples) noexcept;
+    static float finiteOrZero (float x) noexcept { return std::isfinite (x) ? x : 0.0f; }
+
+    // Bypass, state fade, meters and the bypassed path.
     void finishChunk (juce::AudioBuffer<float>&, int offset, int numSamples, bool bypassMoving) noexcept;
     BlockMeters finishBlock (const juce::AudioBuffer<float>&, bool bypassed) noexcept;
-
     BlockMeters processBypassed (juce::AudioBuffer<float>&) noexcept;
     template <int numChannels>
     void followInputFilters (const juce::AudioBuffer<float>&, int offset, int numSamples) noexcept;
 
     juce::AudioBuffer<float> dryBuffer;
-    ValueCache releaseCoefCache, inGainCache, outGainCache, ceilGainCache;
-    int limiterModeCache = -1;
-    float limiterRateCache = 0.0f;
+    ValueCache<float> releaseCoefCache, inGainCache, outGainCache, ceilGainCache;
+    ValueCache<std::pair<int, float>> limiterCoefCache;
     int lastLinkMode = -1;
     float heldOutput[2] {};
     float lastOutput[2] {};
     float sampleRateF = 44100.0f;
     int preparedBlockSize = 0;
     int chunkSize = 0;
+    bool avx2Build = false;  // chunks run through the chain's AVX2 build
 
     // Values of the current block and chunk.
     bool filtersEnabled = true;

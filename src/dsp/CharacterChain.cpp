@@ -2,17 +2,7 @@
 
 namespace Qorvane::dsp
 {
-namespace
-{
-// Linear ramps are monotonic within a chunk: when both ends are at or below the silent mix,
-// every sample is.
-bool audibleInChunk (const float* mix, int numSamples) noexcept
-{
-    return std::max (mix[0], mix[numSamples - 1]) > stageSilentMix;
-}
-} // namespace
-
-void CharacterChain::prepare (double sampleRate, int, int)
+void CharacterChain::prepare (double sampleRate)
 {
     tube.prepare();
     warm.prepare (sampleRate);
@@ -54,20 +44,6 @@ void CharacterChain::updateDrift (int numSamples) noexcept
     trafo.setDrift (drift.advance (numSamples));
 }
 
-bool CharacterChain::runsInChunk (Stage stage) const noexcept
-{
-    switch (stage)
-    {
-        case Stage::warm: return warmRuns;
-        case Stage::clara: return claraRuns;
-        case Stage::trafo: return trafoActive;
-        case Stage::tube: return tubeRuns;
-        case Stage::grit: return gritRuns;
-        case Stage::fx: return fxRuns;
-    }
-    return false;
-}
-
 void CharacterChain::startChunk (const ParameterRamps& r, int numSamples) noexcept
 {
     warmMix = r[Ramp::warmMix];
@@ -78,15 +54,14 @@ void CharacterChain::startChunk (const ParameterRamps& r, int numSamples) noexce
     fxMix = r[Ramp::fxMix];
     modeMix = r[Ramp::modeMix];
 
-    modeMoving = ModeBlend::isMoving (r.modeSmoother.isSmoothing(), modeMix, numSamples);
+    modeMoving = r.modeSmoother.isSmoothing() || rampMoves (modeMix, numSamples);
     warmRuns = audibleInChunk (warmMix, numSamples);
     claraRuns = audibleInChunk (claraMix, numSamples);
-    trafoActive = trafo.beginChunk (trafoMix, numSamples, r.trafoSmoother.isSmoothing());
+    trafoRuns = trafo.beginChunk (trafoMix, numSamples, r.trafoSmoother.isSmoothing());
     tubeRuns = audibleInChunk (tubeMix, numSamples);
     gritRuns = audibleInChunk (gritMix, numSamples);
     fxRuns = audibleInChunk (fxMix, numSamples);
 
-    tube.updateWindows();
     grit.beginChunk (modeMix, numSamples);
     gritCeiling = { r.ceilShapeGains(), GritStage::ceilingDb (r.ceilShapeGainHeld) };
 }

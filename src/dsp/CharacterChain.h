@@ -13,17 +13,16 @@
 
 namespace Qorvane::dsp
 {
-// The six character stages in their fixed places in the per-sample chain: warm, clara, trafo,
-// tube and grit after the input filters, fx after the clamp. Each stage works in place on a whole
-// chunk; the block and chunk steps run before the samples. The stages read their ramps (mix,
-// modeMix, the shaping ceiling) from the ParameterRamps handed to startChunk, which stay valid
-// for the whole chunk. A stage whose mix stays at or below 0.0001 for the whole chunk is not
-// called at all.
+// The six character stages in their fixed places in the chain: warm, clara, trafo, tube and grit
+// after the input filters, fx after the clamp. The block and chunk steps run before the samples;
+// each stage then works in place, a slice at a time, reading its ramps (mix, modeMix, the shaping
+// ceiling) from the ParameterRamps handed to startChunk. A stage whose mix stays at or below the
+// silent mix for the whole chunk is not called at all.
 class CharacterChain
 {
 public:
-    // Filters, oscillators, tube windows and drift for a new sample rate; grit at rest.
-    void prepare (double sampleRate, int blockSize, int numChannels);
+    // Filters, oscillators and drift for a new sample rate; grit at rest.
+    void prepare (double sampleRate);
     // Clears filter memory and oscillator phase; grit back to rest.
     void reset() noexcept;
 
@@ -35,37 +34,40 @@ public:
     // Chunk set-up, after the chunk's ramps are rendered.
     void startChunk (const ParameterRamps&, int numSamples) noexcept;
 
-    // Whether a stage does anything in this chunk; its per-sample step is called only then.
-    enum class Stage { warm, clara, trafo, tube, grit, fx };
-    bool runsInChunk (Stage) const noexcept;
+    // The stages before the clamp, and the one after it, on the slice of the chunk that begins at
+    // sample `start`.
+    template <int numChannels>
+    void processBeforeClamp (float* const* slice, int start, int n) noexcept
+    {
+        if (warmRuns)
+            warm.process<numChannels> (slice, n, stageRamps (warmMix, start));
+        if (claraRuns)
+            clara.process<numChannels> (slice, n, stageRamps (claraMix, start));
+        if (trafoRuns)
+            trafo.process<numChannels> (slice, n, stageRamps (trafoMix, start));
+        if (tubeRuns)
+            tube.process<numChannels> (slice, n, stageRamps (tubeMix, start));
+        if (gritRuns)
+            grit.process<numChannels> (slice, n, stageRamps (gritMix, start), gritCeiling.from (start));
+    }
+
+    template <int numChannels>
+    void processAfterClamp (float* const* slice, int start, int n) noexcept
+    {
+        if (fxRuns)
+            fx.process<numChannels> (slice, n, stageRamps (fxMix, start));
+    }
 
     // grit's envelope and gain back to rest: the silence rule and the bypassed path.
     void resetGritDynamics() noexcept { grit.reset(); }
 
-    // grit's lowest gain of the block per channel, for the gain-reduction meter; one gain serves
-    // both channels.
+    // grit's lowest gain of the block, for the gain-reduction meter; one gain serves both channels.
     void startBlock() noexcept { grit.resetLowestGain(); }
-    float gritLowestGain (int /*channel*/) const noexcept { return grit.getLowestGain(); }
-
-    // A stage over the whole chunk, in place (channels[numChannels - 1] is the last channel).
-    template <Stage stage, size_t numChannels>
-    void process (float* const* channels, int numSamples) noexcept
-    {
-        if constexpr (stage == Stage::warm)
-            warm.process<numChannels> (channels, numSamples, control (warmMix));
-        else if constexpr (stage == Stage::clara)
-            clara.process<numChannels> (channels, numSamples, control (claraMix));
-        else if constexpr (stage == Stage::trafo)
-            trafo.process<numChannels> (channels, numSamples, control (trafoMix));
-        else if constexpr (stage == Stage::tube)
-            tube.process<numChannels> (channels, numSamples, control (tubeMix));
-        else if constexpr (stage == Stage::grit)
-            grit.process<numChannels> (channels, numSamples, control (gritMix), gritCeiling);
-        else
-            fx.process<numChannels> (channels, numSamples, control (fxMix));
-    }
+    float gritLowestGain() const noexcept { return grit.getLowestGain(); }
 
 private:
+    StageRamps stageRamps (const float* mix, int start) const noexcept { return StageRamps { mix, modeMix, modeMoving }.from (start); }
+
     WarmStage warm;
     ClaraStage clara;
     TrafoStage trafo;
@@ -73,15 +75,13 @@ private:
     GritStage grit;
     FxStage fx;
     Drift drift;
-    ChunkControl control (const float* mix) const noexcept { return { mix, modeMix, modeMoving }; }
-
     StageResetRule resetRule;
 
     // Values of the current chunk.
     const float *warmMix = nullptr, *claraMix = nullptr, *trafoMix = nullptr, *tubeMix = nullptr,
                 *gritMix = nullptr, *fxMix = nullptr, *modeMix = nullptr;
-    bool modeMoving = false, trafoActive = false;
-    bool warmRuns = false, claraRuns = false, tubeRuns = false, gritRuns = false, fxRuns = false;
+    bool modeMoving = false;
+    bool warmRuns = false, claraRuns = false, trafoRuns = false, tubeRuns = false, gritRuns = false, fxRuns = false;
     GritStage::Ceiling gritCeiling;
 };
 } // namespace Qorvane::dsp

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "FilterPasses.h"
+#include "CharacterStage.h"
 #include "SectionLanes.h"
-#include "StageControl.h"
 
 namespace Qorvane::dsp
 {
@@ -14,17 +13,15 @@ public:
     void prepare (double sampleRate);
     void reset() noexcept;
 
-    template <size_t numChannels>
-    void process (float* const* channels, int numSamples, const ChunkControl& control) noexcept
+    template <int numChannels>
+    void process (float* const* slice, int n, const StageRamps& ramps) noexcept
     {
-        auto section = claraPeak3k2k4;
-        processFrameQuads<numChannels> (
-            channels, numSamples, control, [&section] (Float4 x) { return section.process (x); },
-            [moving = control.movingLanes()] (Float4 modern, Float4 vintage, Float4 mode)
+        processFilterStage<numChannels> (
+            slice, n, ramps, claraPeak3k2k4, [] (IirSection& peaks, Float4 frame) { return peaks.process (frame); },
+            [] (Float4 modern, Float4 vintage, Float4 m, Mask4 vintageActive)
             {
-                return Lanes::select (ChunkControl::vintageActive (mode, moving), modern + (vintage - modern) * mode, modern);
+                return Lanes::select (vintageActive, modern + (vintage - modern) * m, modern);
             });
-        claraPeak3k2k4 = section;
     }
 
 private:

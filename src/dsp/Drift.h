@@ -16,8 +16,6 @@ public:
     // One block of numSamples; returns the new drift.
     float advance (int numSamples) noexcept;
 
-    float getDrift() const noexcept { return drift; }
-
 private:
     int drawInterval() noexcept;
 

@@ -6,27 +6,23 @@
 #include <cstring>
 #include <type_traits>
 
-#if defined(__SSE2__)
- #include <emmintrin.h>
+#if defined(__SSE__)
+ #include <xmmintrin.h>
 #endif
 
 namespace Qorvane::dsp
 {
-// Four floats in one vector register (GCC and Clang vector extensions: SSE on x86, NEON on
-// ARM). Arithmetic and comparisons work lane by lane with IEEE float semantics, so a lane
-// computes exactly what the same scalar expression computes. A comparison gives a mask with
-// all bits set in the lanes where it holds.
+// Four floats side by side (GCC and Clang vector extensions). Arithmetic and comparisons work
+// lane by lane with IEEE float semantics, so a lane computes exactly what the same scalar
+// expression computes. A comparison gives a mask with all bits set in the lanes where it holds.
 using Float4 = float __attribute__ ((vector_size (16)));
 using Mask4 = std::int32_t __attribute__ ((vector_size (16)));
-using Double2 = double __attribute__ ((vector_size (16)));
-using Int64x2 = std::int64_t __attribute__ ((vector_size (16)));
 
 namespace Lanes
 {
 constexpr Float4 splat (float x) noexcept { return Float4 { x, x, x, x }; }
 
-// x in every lane of T, a float or a Float4. Constants meet vectors through this (or splat):
-// GCC broadcasts a plain float beside a vector anew at every use.
+// x as a float, or in every lane of a Float4: a formula written for T serves both.
 template <typename T>
 constexpr T constant (float x) noexcept
 {
@@ -36,12 +32,8 @@ constexpr T constant (float x) noexcept
         return T { x, x, x, x };
 }
 
-// The lanes where mask is set from a, the others from b. Written as a vector conditional, so
-// that the compiler can use the processor's min and max where a select is one.
-inline Float4 select (Mask4 mask, Float4 a, Float4 b) noexcept
-{
-    return mask ? a : b;
-}
+// The lanes where mask is set from a, the others from b.
+inline Float4 select (Mask4 mask, Float4 a, Float4 b) noexcept { return mask ? a : b; }
 
 inline Float4 abs (Float4 x) noexcept { return (Float4) ((Mask4) x & 0x7fffffff); }
 
@@ -68,24 +60,27 @@ inline Float4 max (Float4 a, Float4 b) noexcept
 
 inline Float4 clamp (Float4 v, Float4 lo, Float4 hi) noexcept { return select (v < lo, lo, min (v, hi)); }
 
-// The same for plain floats, so that one formula can serve a float and a Float4.
+// The same for plain floats.
 inline float select (bool condition, float a, float b) noexcept { return condition ? a : b; }
 inline float clamp (float v, float lo, float hi) noexcept { return std::clamp (v, lo, hi); }
 inline float min (float a, float b) noexcept { return std::min (a, b); }
 inline float max (float a, float b) noexcept { return std::max (a, b); }
 inline float abs (float x) noexcept { return std::abs (x); }
 
-// The smallest of the four lanes.
-inline float minOfLanes (Float4 x) noexcept
-{
-    return std::min ({ x[0], x[1], x[2], x[3] });
-}
+inline float minOfLanes (Float4 x) noexcept { return std::min ({ x[0], x[1], x[2], x[3] }); }
 
 inline bool any (Mask4 mask) noexcept
 {
     std::uint64_t halves[2];
     std::memcpy (halves, &mask, sizeof (halves));
     return (halves[0] | halves[1]) != 0;
+}
+
+// Every lane set, or none.
+inline Mask4 all (bool set) noexcept
+{
+    const auto lane = set ? -1 : 0;
+    return Mask4 { lane, lane, lane, lane };
 }
 
 // The magnitude of x with the sign of y, lane by lane (std::copysign).
@@ -101,42 +96,10 @@ Mask4 firstLanes (Count count) noexcept
     return Mask4 { 0, 1, 2, 3 } < static_cast<int> (count);
 }
 
-inline Double2 select (Int64x2 mask, Double2 a, Double2 b) noexcept
-{
-    return (Double2) ((mask & (Int64x2) a) | (~mask & (Int64x2) b));
-}
-
-inline Double2 min (Double2 a, Double2 b) noexcept
-{
-#if defined(__SSE2__)
-    return _mm_min_pd (b, a);
-#else
-    return select ((Int64x2) (b < a), b, a);
-#endif
-}
-
-// Lanes 0 and 1 repeated in lanes 2 and 3, and lanes 2 and 3 moved down into lanes 0 and 1.
-inline Float4 lowHalves (Float4 x) noexcept { return __builtin_shufflevector (x, x, 0, 1, 0, 1); }
+// Lanes 2 and 3 moved down into lanes 0 and 1 (and kept); and lanes 0 and 1 of a followed by
+// lanes 0 and 1 of b.
 inline Float4 highHalves (Float4 x) noexcept { return __builtin_shufflevector (x, x, 2, 3, 2, 3); }
-
-// Lanes 0 and 1, or 2 and 3, in double precision; and two pairs back into one Float4.
-inline Double2 lowToDouble (Float4 x) noexcept
-{
-    using Float2 = float __attribute__ ((vector_size (8)));
-    return __builtin_convertvector ((Float2) __builtin_shufflevector (x, x, 0, 1), Double2);
-}
-
-inline Double2 highToDouble (Float4 x) noexcept
-{
-    using Float2 = float __attribute__ ((vector_size (8)));
-    return __builtin_convertvector ((Float2) __builtin_shufflevector (x, x, 2, 3), Double2);
-}
-
-inline Float4 fromDoubles (Double2 low, Double2 high) noexcept
-{
-    using Float2 = float __attribute__ ((vector_size (8)));
-    return __builtin_shufflevector (__builtin_convertvector (low, Float2), __builtin_convertvector (high, Float2), 0, 1, 2, 3);
-}
+inline Float4 lowPairs (Float4 a, Float4 b) noexcept { return __builtin_shufflevector (a, b, 0, 1, 4, 5); }
 
 // count (1 to 4) consecutive floats into the first lanes, the others 0; and back.
 template <typename Count>
@@ -152,17 +115,16 @@ void store (float* destination, Float4 v, Count count) noexcept
 {
     std::memcpy (destination, &v, sizeof (float) * static_cast<size_t> (count));
 }
-} // namespace Lanes
 
-// Calls step (i, count) for i = 0, 4, 8, ... over numSamples samples: count is 4 (as a
-// compile-time constant) but for a last, shorter group.
-template <typename Step>
-void forEachQuad (int numSamples, Step&& step) noexcept
+// Four rows of four lanes turned into four columns: lane k of each row becomes column k.
+inline void transpose (const Float4 (&rows)[4], Float4 (&columns)[4]) noexcept
 {
-    int i = 0;
-    for (; i + 4 <= numSamples; i += 4)
-        step (i, std::integral_constant<int, 4> {});
-    if (i < numSamples)
-        step (i, numSamples - i);
+    const auto t0 = __builtin_shufflevector (rows[0], rows[1], 0, 4, 1, 5), t1 = __builtin_shufflevector (rows[0], rows[1], 2, 6, 3, 7);
+    const auto t2 = __builtin_shufflevector (rows[2], rows[3], 0, 4, 1, 5), t3 = __builtin_shufflevector (rows[2], rows[3], 2, 6, 3, 7);
+    columns[0] = __builtin_shufflevector (t0, t2, 0, 1, 4, 5);
+    columns[1] = __builtin_shufflevector (t0, t2, 2, 3, 6, 7);
+    columns[2] = __builtin_shufflevector (t1, t3, 0, 1, 4, 5);
+    columns[3] = __builtin_shufflevector (t1, t3, 2, 3, 6, 7);
 }
+} // namespace Lanes
 } // namespace Qorvane::dsp

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "FilterPasses.h"
-#include "PadeTanh.h"
+#include "CharacterStage.h"
+#include "Curves.h"
 #include "SectionLanes.h"
-#include "StageControl.h"
 
 namespace Qorvane::dsp
 {
@@ -15,29 +14,29 @@ public:
     void prepare (double sampleRate);
     void reset() noexcept;
 
-    template <size_t numChannels>
-    void process (float* const* channels, int numSamples, const ChunkControl& control) noexcept
+    template <int numChannels>
+    void process (float* const* slice, int n, const StageRamps& ramps) noexcept
     {
-        auto highPasses = fxHighPass175HighPass250;
-        auto lowPasses = fxLowPass1500LowPass1100;
-        processFrameQuads<numChannels> (
-            channels, numSamples, control,
-            [&highPasses, &lowPasses] (Float4 x) { return lowPasses.process (highPasses.process (x)); },
-            [moving = control.movingLanes()] (Float4 modern, Float4 narrow, Float4 mode)
+        processFilterStage<numChannels> (
+            slice, n, ramps, sections,
+            [] (Sections& s, Float4 frame) { return s.fxLowPass1500LowPass1100.process (s.fxHighPass175HighPass250.process (frame)); },
+            [] (Float4 modern, Float4 band, Float4 m, Mask4 vintageActive)
             {
-                const auto vintageActive = ChunkControl::vintageActive (mode, moving);
                 if (! Lanes::any (vintageActive))
                     return modern;
-                const auto saturated = narrow + (padeTanh (Lanes::splat (1.8f), narrow) - narrow) * Lanes::splat (0.35f);
-                return Lanes::select (vintageActive, modern + (saturated - modern) * mode, modern);
+                const auto vintage = band + (padeTanh (Lanes::splat (1.8f), band) - band) * Lanes::splat (0.35f);
+                return Lanes::select (vintageActive, modern + (vintage - modern) * m, modern);
             });
-        fxHighPass175HighPass250 = highPasses;
-        fxLowPass1500LowPass1100 = lowPasses;
     }
 
 private:
     // Lanes: the Modern band (175 Hz high-pass into 1500 Hz low-pass), then the Vintage band
     // (250 Hz into 1100 Hz).
-    IirSection fxHighPass175HighPass250, fxLowPass1500LowPass1100;
+    struct Sections
+    {
+        IirSection fxHighPass175HighPass250, fxLowPass1500LowPass1100;
+    };
+
+    Sections sections;
 };
 } // namespace Qorvane::dsp

@@ -5,5 +5,4 @@ namespace Qorvane::dsp
 inline constexpr float ceilingShapingTrim = 0.9998849f;  // -0.001 dB
 inline constexpr float ceilingClampTrim = 0.99426007f;   // -0.05 dB
 inline constexpr float limiterThreshold = 0.99884939f;   // -0.01 dB
-inline constexpr float limiterClip = 0.99965465f;        // -0.003 dB
 } // namespace Qorvane::dsp

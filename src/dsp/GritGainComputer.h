@@ -1,19 +1,19 @@
 #pragma once
 
 #include "PreciseMath.h"
+#include "ValueCache.h"
 
-#include <algorithm>
-#include <cmath>
+#include <utility>
 
 namespace Qorvane::dsp
 {
 // grit's soft-knee gain computer. Its threshold sits 2 dB (Modern) to 3 dB (Vintage) under
-// the clamp ceiling; the reduction never exceeds the knee width. T is a float or, lane by
-// lane with the same arithmetic, a Float4.
+// the clamp ceiling; the reduction never exceeds the knee width.
 class GritGainComputer
 {
 public:
     // Gain change in dB (at most 0, at least -kneeWidth) for an envelope level, mode blend m.
+    // T is a float or, lane by lane with the same arithmetic, a Float4.
     template <typename T>
     static T reductionDb (T envDb, T ceilDb, T m) noexcept
     {
@@ -32,49 +32,28 @@ public:
     // Target gains (linear) of four envelopes, each with its own ceiling (dB) and mode.
     static Float4 targetGains (Float4 envelope, Float4 ceilDb, Float4 m) noexcept
     {
-        const auto envDb = Lanes::max (decibels (Lanes::max (envelope, Lanes::splat (1e-12f))), Lanes::splat (-100.0f));
+        const auto envDb = Lanes::max (preciseDecibels (Lanes::max (envelope, Lanes::splat (1e-12f))), Lanes::splat (-100.0f));
         const auto gr = reductionDb (envDb, ceilDb, m);
-        return Lanes::select (gr < Float4 {}, gainOf (gr), Lanes::splat (1.0f));
+        return Lanes::select (gr < Float4 {}, preciseGain (gr), Lanes::splat (1.0f));
     }
 
     // Whether four envelopes all sit below the foot of the knee for one ceiling and mode: their
     // target is 1 whatever the rounding at the foot, and needs no logarithm.
     bool allBelowKnee (Float4 envelope, float ceilDb, float m) noexcept
     {
-        if (! (ceilDb == keyCeilDb && m == keyMode))
+        const auto kneeFoot = kneeFootCache.get ({ ceilDb, m }, [] (const std::pair<float, float>& key)
         {
-            keyCeilDb = ceilDb;
-            keyMode = m;
-            const auto footDb = threshold (ceilDb, m) - (4.0f + 2.0f * m) / 2.0f;
-            kneeFoot = footDb > -100.0f ? std::pow (10.0f, footDb / 20.0f) : 0.0f;
-        }
+            const auto [keyCeilDb, keyMode] = key;
+            const auto footDb = threshold (keyCeilDb, keyMode) - (4.0f + 2.0f * keyMode) / 2.0f;
+            return footDb > -100.0f ? std::pow (10.0f, footDb / 20.0f) : 0.0f;
+        });
         return ! Lanes::any (~(envelope < kneeFoot));
-    }
-
-    // 20 log10 x for x > 0, and 10^(dB / 20) for dB <= 0: in double precision, rounded once.
-    template <typename T>
-    static T decibels (T x) noexcept
-    {
-        return PreciseMath::viaDoubles (x, [] (auto d) {
-            using D = decltype (d);
-            return PreciseMath::splat<D> (8.6858896380650365) * PreciseMath::logPositive<D, PreciseMath::BitsOf<D>> (d);
-        });
-    }
-
-    template <typename T>
-    static T gainOf (T db) noexcept
-    {
-        return PreciseMath::viaDoubles (db, [] (auto d) {
-            using D = decltype (d);
-            return PreciseMath::expNonPositive<D, PreciseMath::BitsOf<D>> (d * PreciseMath::splat<D> (0.11512925464970228));
-        });
     }
 
 private:
     template <typename T>
     static T threshold (T ceilDb, T m) noexcept { return ceilDb - (Lanes::constant<T> (2.0f) + m); }
 
-    float keyCeilDb = std::nanf (""), keyMode = std::nanf ("");
-    float kneeFoot = 0.0f;
+    ValueCache<std::pair<float, float>> kneeFootCache;
 };
 } // namespace Qorvane::dsp

@@ -10,14 +10,15 @@ void GritStage::prepare (double sampleRate) noexcept
 
 void GritStage::reset() noexcept
 {
-    detector.reset();
+    gritEnv = 0.0f;
     gritGain = 1.0f;
 }
 
 void GritStage::beginChunk (const float* modeMix, int numSamples) noexcept
 {
     const auto mAvg = numSamples >= 2 ? (modeMix[0] + modeMix[numSamples - 1]) / 2.0f : modeMix[0];
-    attackCoef = gritAttackCache (-1.0f / ((2.0f + 2.0f * mAvg) * 0.001f * sampleRateF));
-    releaseCoef = gritReleaseCache (-1.0f / ((120.0f + 120.0f * mAvg) * 0.001f * sampleRateF));
+    const auto exp = [] (float key) { return std::exp (key); };
+    attackCoef = gritAttackCache.get (-1.0f / ((2.0f + 2.0f * mAvg) * 0.001f * sampleRateF), exp);
+    releaseCoef = gritReleaseCache.get (-1.0f / ((120.0f + 120.0f * mAvg) * 0.001f * sampleRateF), exp);
 }
 } // namespace Qorvane::dsp

@@ -6,7 +6,7 @@
 
 namespace Qorvane::dsp
 {
-void ParameterRamps::prepare (double sampleRate, int newChunkSize)
+void ParameterRamps::prepare (double sampleRate, int chunkSize)
 {
     const auto steps = [sampleRate] (double seconds) { return (int) std::floor (seconds * sampleRate); };
 
@@ -23,12 +23,11 @@ void ParameterRamps::prepare (double sampleRate, int newChunkSize)
     limiterCoefSmoother.reset (steps (0.023));
     stateFadeSmoother.reset (steps (0.015));
 
-    chunkSize = std::max (newChunkSize, 1);
     rampFillCache.fill ({});
     for (auto& buffer : rampBuffers)
     {
         std::vector<float>().swap (buffer);
-        buffer.assign ((size_t) chunkSize, 0.0f);
+        buffer.assign ((size_t) std::max (chunkSize, 1), 0.0f);
     }
 }
 

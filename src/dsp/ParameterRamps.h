@@ -30,16 +30,15 @@ public:
     void render (int numSamples) noexcept;
 
     const float* operator[] (Ramp ramp) const noexcept { return rampBuffers[index (ramp)].data(); }
-    int getChunkSize() const noexcept { return chunkSize; }
 
     // The clamp ceilings over the chunk: the trimmed ramps while the ceiling moves, else the held
-    // values; and the release coefficient: its ramp while it moves, else its value at the chunk start.
+    // values; and the clamp's and the limiter's release coefficients: the ramp while it moves,
+    // else the value at the chunk start.
     RampOrHeld ceilShapeGains() const noexcept { return rampOrHeld (ceilMoving, Ramp::ceilShapeGain, ceilShapeGainHeld); }
     RampOrHeld ceilClampGains() const noexcept { return rampOrHeld (ceilMoving, Ramp::ceilClampGain, ceilClampGainHeld); }
     RampOrHeld releaseCoefs() const noexcept { return rampOrHeld (releaseCoefMoving, Ramp::releaseCoef, releaseCoefAtBlockStart); }
 
-    // The limiter's coefficient at sample i: its ramp while it moves, else its value at the chunk start.
-    float limiterCoefAt (int i) const noexcept { return limiterCoefMoving ? (*this)[Ramp::limiterCoef][i] : limiterCoefAtBlockStart; }
+    RampOrHeld limiterCoefs() const noexcept { return rampOrHeld (limiterCoefMoving, Ramp::limiterCoef, limiterCoefAtBlockStart); }
 
     LinearSmoother inGainSmoother { 1.0f };
     LinearSmoother outGainSmoother { 1.0f };
@@ -87,6 +86,5 @@ private:
 
     std::array<std::vector<float>, numRamps> rampBuffers;
     std::array<FillCache, 21> rampFillCache {};
-    int chunkSize = 0;
 };
 } // namespace Qorvane::dsp

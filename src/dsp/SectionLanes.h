@@ -1,7 +1,6 @@
 #pragma once
 
 #include "FilterDesign.h"
-
 #include "FloatLanes.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -9,11 +8,10 @@
 
 namespace Qorvane::dsp
 {
-// Four second-order sections stepped together in transposed direct form II:
-// y = b0 x + z1; z1 = b1 x - a1 y + z2; z2 = b2 x - a2 y. Lane by lane this is the arithmetic of
-// juce::dsp::IIR::Filter<float>::processSample; kept side by side in one vector register, the
-// four lanes make one vector step. Lanes 0 and 1 serve the left and right channel of one design,
-// lanes 2 and 3 those of a second design (or idle).
+// Four second-order sections side by side, one a lane, stepped together in transposed direct
+// form II: y = b0 x + z1; z1 = b1 x - a1 y + z2; z2 = b2 x - a2 y. Lane by lane this is the
+// arithmetic of juce::dsp::IIR::Filter<float>::processSample. Lanes 0 and 1 serve the left and
+// right channel of one design, lanes 2 and 3 those of a second design (or repeat the first).
 template <bool flushesTiny>
 class SectionLanes
 {
@@ -46,16 +44,6 @@ public:
             y = Lanes::select (Lanes::abs (y) > Lanes::splat (tiny), y, Frame {});
         z1 = b1 * in - a1 * y + z2;
         z2 = b2 * in - a2 * y;
-        return y;
-    }
-
-    // A step that moves only the lanes set in `stepping`; the other lanes' state holds still.
-    Frame process (Frame in, Mask4 stepping) noexcept
-    {
-        const auto before1 = z1, before2 = z2;
-        const auto y = process (in);
-        z1 = Lanes::select (stepping, z1, before1);
-        z2 = Lanes::select (stepping, z2, before2);
         return y;
     }
 

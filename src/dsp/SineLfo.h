@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FloatLanes.h"
+#include "SliceDrivers.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -9,9 +9,9 @@
 namespace Qorvane::dsp
 {
 // juce::dsp::Oscillator<float> with a 128-point sine table, step for step: the same frequency
-// smoothing (a linear juce::SmoothedValue over 50 ms), phase and table interpolation. A run of
-// values is rendered in two passes: the frequency ramp and the phase, which are recursive, one
-// value at a time; then the table interpolation, which is not, four values at a time.
+// smoothing (a linear juce::SmoothedValue over 50 ms), phase and table interpolation. Values are
+// rendered in two passes: the frequency ramp and the phase, which are recursive, one value at a
+// time; then the table interpolation, which is not, four values at a time.
 class SineLfo
 {
 public:
@@ -44,18 +44,11 @@ public:
         }
     }
 
-    float processSample() noexcept
-    {
-        float value;
-        render (&value, 1);
-        return value;
-    }
-
-    // The next numValues values, as that many calls of processSample give them.
+    // The next numValues values, as that many calls of Oscillator::processSample give them.
     void render (float* values, int numValues) noexcept
     {
         advancePhases (values, numValues);
-        forEachQuad (numValues, [values] (int i, auto count)
+        forEachFour (numValues, [values] (int i, auto count)
         {
             Lanes::store (values + i, sineTable.at (Lanes::load (values + i, count)), count);
         });
@@ -72,7 +65,6 @@ private:
     // 2 pi f / fs with f the frequency ramp's next value.
     void advancePhases (float* phases, int numValues) noexcept
     {
-        // Local copies, so that the loops keep them in registers.
         constexpr auto twoPi = juce::MathConstants<float>::twoPi;
         const auto rate = sampleRate, rampStep = step;
         auto f = frequency;
@@ -112,8 +104,7 @@ private:
         phase = p;
     }
 
-    // Phase::advance's wrap, out of line so that the stepping loops have no inner loop and can be
-    // unrolled; a slow oscillator seldom wraps.
+    // Phase::advance's wrap. A slow oscillator seldom wraps, so it stays out of the stepping loop.
     [[gnu::noinline]] static float wrapped (float next) noexcept
     {
         while (next >= juce::MathConstants<float>::twoPi)

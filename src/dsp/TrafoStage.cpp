@@ -5,7 +5,7 @@ namespace Qorvane::dsp
 void TrafoStage::prepare (double sampleRate)
 {
     const auto fs = static_cast<float> (std::max (sampleRate, 1.0));
-    trafoShelf75.setDesign (FilterDesign::lowShelf (75.0f, fs, 1.0901845f, 1.044119f));
+    FilterDesign::assign (trafoShelf75, FilterDesign::lowShelf (75.0f, fs, 1.0901845f, 1.044119f));
 
     // Later rates glide over the oscillators' 50 ms; the first is set outright, or the
     // oscillators would sweep down from JUCE's initial 440 Hz through the audio band.
@@ -33,10 +33,7 @@ void TrafoStage::setDrift (float drift) noexcept
 
 bool TrafoStage::beginChunk (const float* trafoMix, int numSamples, bool smootherCounting) noexcept
 {
-    const auto active = trafoMix[0] > stageSilentMix
-                     || (numSamples >= 2 && trafoMix[numSamples - 1] > stageSilentMix)
-                     || smootherCounting;
-    if (active)
+    if (audibleInChunk (trafoMix, numSamples) || smootherCounting)
     {
         trafoTailSamples = tailLength;
         return true;

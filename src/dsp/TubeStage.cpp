@@ -1,26 +1,13 @@
 #include "TubeStage.h"
 
-#include <algorithm>
-
 namespace Qorvane::dsp
 {
 void TubeStage::prepare() noexcept
 {
     tubeMakeup = Lanes::splat (1.0351422f);
     tubeDriveVintage = Lanes::splat (std::max (tubeDrive[0] * 1.45f * 1.55f, 0.000001f));
-    tubeWindowKey = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN() };
-    updateWindows();
-}
-
-void TubeStage::updateWindows() noexcept
-{
-    // Exact comparison on purpose: a NaN key always recomputes.
-    if (tubeWindowKey.thresholdDb == tubeThresholdDb && tubeWindowKey.kneeDb == tubeKneeDb)
-        return;
-
     tubeWindow = makeWindow (tubeThresholdDb, tubeKneeDb);
     tubeWindowVintage = makeWindow (tubeThresholdDb - 3.0f, tubeKneeDb);
-    tubeWindowKey = { tubeThresholdDb, tubeKneeDb };
 }
 
 TubeStage::Window TubeStage::makeWindow (float thresholdDb, float kneeDb) noexcept

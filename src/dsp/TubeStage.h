@@ -1,14 +1,8 @@
 #pragma once
 
-#include "FloatLanes.h"
-#include "PadeTanh.h"
-#include "PreciseTanh.h"
-#include "SmoothStep.h"
-#include "StageControl.h"
-
-#include <algorithm>
-#include <cmath>
-#include <limits>
+#include "CharacterStage.h"
+#include "Curves.h"
+#include "PreciseMath.h"
 
 namespace Qorvane::dsp
 {
@@ -17,7 +11,23 @@ namespace Qorvane::dsp
 class TubeStage
 {
 public:
-    // A linear level window; the weight rises from 0 at lo to 1 at hi.
+    void prepare() noexcept;
+
+    template <int numChannels>
+    void process (float* const* slice, int n, const StageRamps& ramps) noexcept
+    {
+        for (int ch = 0; ch < numChannels; ++ch)
+            forEachFour (n, [&] (int i, auto count)
+            {
+                auto* samples = slice[ch] + i;
+                const auto x = Lanes::load (samples, count);
+                const auto mix = Lanes::load (ramps.mix + i, count), mode = Lanes::load (ramps.mode + i, count);
+                Lanes::store (samples, bend (x, mix, mode, ramps.vintageActive (mode)), count);
+            });
+    }
+
+private:
+    // A level window in linear gain: the weight rises from 0 at lo to 1 at hi.
     struct Window
     {
         Float4 lo, hi, invWidth;
@@ -29,61 +39,34 @@ public:
         }
     };
 
-    void prepare() noexcept;
+    static Window makeWindow (float thresholdDb, float kneeDb) noexcept;
 
-    // Recomputes the windows when the threshold or the knee changed since they were computed.
-    void updateWindows() noexcept;
-
-    template <size_t numChannels>
-    void process (float* const* channels, int numSamples, const ChunkControl& control) noexcept
-    {
-        for (size_t ch = 0; ch < numChannels; ++ch)
-            forEachQuad (numSamples, [&] (int i, auto count)
-            {
-                const auto x = Lanes::load (channels[ch] + i, count);
-                const auto y = bend (x, Lanes::load (control.mix + i, count), Lanes::load (control.mode + i, count), control);
-                Lanes::store (channels[ch] + i, y, count);
-            });
-    }
-
-private:
-    // Four consecutive samples of one channel.
-    Float4 bend (Float4 x, Float4 mix, Float4 mode, const ChunkControl& control) const noexcept
+    // The mix sits inside the curves' weights; there is no further dry/wet step.
+    Float4 bend (Float4 x, Float4 mix, Float4 mode, Mask4 vintageActive) const noexcept
     {
         const auto level = Lanes::abs (x);
         const auto silent = Lanes::splat (stageSilentMix);
-        const auto fullyVintage = mode >= Lanes::splat (1.0f);
         const auto k1 = mix * Lanes::splat (0.8f) * tubeWindow.weight (level);
         const auto bends = k1 > silent;
         auto y = x;
-        if (Lanes::any (bends & ~fullyVintage))
+        if (Lanes::any (bends & (mode < Lanes::splat (1.0f))))
             y = Lanes::select (bends, x + (preciseTanh (tubeDrive * x) / tubeDrive * tubeMakeup - x) * k1, x);
 
-        const auto vintage = control.vintageActive (mode);
-        if (Lanes::any (vintage))
+        if (Lanes::any (vintageActive))
         {
             const auto k2 = mix * tubeWindowVintage.weight (level);
             const auto yV = Lanes::select (k2 > silent, x + (padeTanh (tubeDriveVintage, x) * tubeMakeup - x) * k2, x);
-            y = Lanes::select (vintage, blendModes (y, yV, mode, fullyVintage), y);
+            y = Lanes::select (vintageActive, blendModes (y, yV, mode), y);
         }
         return Lanes::select (mix <= silent, x, y);
     }
 
-    static Window makeWindow (float thresholdDb, float kneeDb) noexcept;
-
     // Settings in every lane.
+    static constexpr float tubeThresholdDb = -12.0f;
+    static constexpr float tubeKneeDb = 6.0f;
     Float4 tubeDrive = Lanes::splat (0.6f);
-    Float4 tubeDriveVintage = tubeDrive;
-    float tubeThresholdDb = -12.0f;
-    float tubeKneeDb = 6.0f;
-    Float4 tubeMakeup = Lanes::splat (1.0f);
-    Window tubeWindow { Lanes::splat (1.0f), Lanes::splat (1.0f), Lanes::splat (1.0f) };
-    Window tubeWindowVintage {};
-
-    struct WindowKey
-    {
-        float thresholdDb, kneeDb;
-    };
-    WindowKey tubeWindowKey { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN() };
+    Float4 tubeDriveVintage {};
+    Float4 tubeMakeup {};
+    Window tubeWindow {}, tubeWindowVintage {};
 };
 } // namespace Qorvane::dsp

@@ -2,27 +2,31 @@
 
 #include <cmath>
 #include <functional>
-#include <limits>
 
 namespace Qorvane::dsp
 {
-// Remembers one computed value and the key it came from; the value is computed again only when
-// the key changes. The first use always computes.
-struct ValueCache
+// Remembers the value computed for the last key and computes it again only for another key
+// (compared exactly, so a NaN key always computes). The first use always computes.
+template <typename Key, typename Value = float>
+class ValueCache
 {
-    float key = std::numeric_limits<float>::quiet_NaN();
-    float value = 0.0f;
-
+public:
     template <typename Compute>
-    float get (float newKey, Compute&& compute)
+    const Value& get (const Key& newKey, Compute&& compute)
     {
-        if (! std::equal_to<float>() (newKey, key))
+        if (! (filled && std::equal_to<Key>() (newKey, key)))
         {
             key = newKey;
             value = compute (newKey);
+            filled = true;
         }
         return value;
     }
+
+private:
+    Key key {};
+    Value value {};
+    bool filled = false;
 };
 
 // Decibels to linear gain; -100 dB and below is silence.

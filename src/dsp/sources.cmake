@@ -1,5 +1,9 @@
 list(APPEND KAVRO_CORE_SOURCES
     dsp/AudioEngine.cpp
+    dsp/AudioEngineChain.cpp
+    dsp/AudioEngineChainAvx2.cpp
+    dsp/AudioEngineOutput.cpp
+    dsp/AudioEngineSetup.cpp
     dsp/CharacterChain.cpp
     dsp/ClaraStage.cpp
     dsp/CutoffRule.cpp
@@ -8,7 +12,6 @@ list(APPEND KAVRO_CORE_SOURCES
     dsp/GritStage.cpp
     dsp/InputFilterSection.cpp
     dsp/ParameterRamps.cpp
-    dsp/SafetyLimiter.cpp
     dsp/TrafoStage.cpp
     dsp/TubeStage.cpp
     dsp/WarmStage.cpp)

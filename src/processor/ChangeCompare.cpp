@@ -1,18 +1,11 @@
 #include "ChangeCompare.h"
+#include "RoundHalfToEven.h"
 #include "stateformat/ParameterTable.h"
 
 #include <cmath>
 
 namespace
 {
-double roundHalfToEven (double x) noexcept
-{
-    const auto nearest = std::round (x);
-    if (std::abs (x - std::trunc (x)) == 0.5)
-        return 2.0 * std::round (x * 0.5);
-    return nearest;
-}
-
 bool isId (juce::StringRef id, const char* name) noexcept
 {
     return id.text.compare (juce::CharPointer_UTF8 (name)) == 0;

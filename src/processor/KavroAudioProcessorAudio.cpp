@@ -10,11 +10,12 @@ void KavroAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedS
     requestHostValueReport();
 }
 
-void KavroAudioProcessor::prepareCoreDsp (double sampleRate, int maximumBlockSize, int numChannels)
+// The engine prepares both channels whatever the channel count.
+void KavroAudioProcessor::prepareCoreDsp (double sampleRate, int maximumBlockSize, int /*numChannels*/)
 {
     setLatencySamples (0);
     stateJustApplied = false;
-    audioEngine->prepare (sampleRate, maximumBlockSize, numChannels, readEngineParameters());
+    audioEngine->prepare (sampleRate, maximumBlockSize, readEngineParameters());
 }
 
 void KavroAudioProcessor::releaseResources()

@@ -1,4 +1,5 @@
 #include "ParameterText.h"
+#include "RoundHalfToEven.h"
 #include "stateformat/ParameterIds.h"
 
 #include <cfloat>
@@ -17,14 +18,6 @@ constexpr float lpfPivot = 2000.0f;
 constexpr float topHz = 20000.0f;
 constexpr float bottomHz = 10.0f;
 
-double roundHalfEven (double x)
-{
-    const auto r = std::round (x);
-    if (std::abs (x - std::trunc (x)) == 0.5)
-        return 2.0 * std::round (x * 0.5);
-    return r;
-}
-
 // Number texts never follow the user's locale: hosts store and compare them.
 juce::String formatNumber (double value, std::ios_base::fmtflags flags, int precision)
 {
@@ -38,7 +31,7 @@ juce::String formatNumber (double value, std::ios_base::fmtflags flags, int prec
 
 juce::String hertzText (float value)
 {
-    return juce::String (static_cast<int> (roundHalfEven (value))) + " Hz";
+    return juce::String (static_cast<int> (roundHalfToEven (value))) + " Hz";
 }
 
 bool isPlainNumberText (const juce::String& text)
@@ -109,7 +102,7 @@ juce::String dbStringFromValue (float value, int)
 
 juce::String msStringFromValue (float value, int)
 {
-    return juce::String (static_cast<int> (roundHalfEven (value))) + " ms";
+    return juce::String (static_cast<int> (roundHalfToEven (value))) + " ms";
 }
 
 juce::String hpfStringFromValue (float value, int)

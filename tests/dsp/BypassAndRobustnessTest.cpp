@@ -14,7 +14,7 @@ TEST (BypassAndRobustness, BypassedOutputIsTheInputAndTheMetersShowIt)
     h.params.inputHpf = 300.0f;
     h.prepare();
     h.render (noise (2, 4096, 0.5f));
-    ASSERT_LT (h.engine.clamp.clampGainLinked, 1.0f);
+    ASSERT_LT (h.engine.clamp.clampGain.linked, 1.0f);
     ASSERT_LT (h.meters.gainReductionDb[0], -1.0f);
 
     h.params.bypassOn = true;
@@ -27,8 +27,8 @@ TEST (BypassAndRobustness, BypassedOutputIsTheInputAndTheMetersShowIt)
     EXPECT_EQ (h.meters.gainReductionDb[1], 0.0f);
 
     // The return from bypass starts the clamp and the limiter from unity gain.
-    for (auto gain : { h.engine.clamp.clampGainLinked, h.engine.clamp.clampGainL, h.engine.clamp.clampGainR,
-                       h.engine.limiter.limiterGainLinked, h.engine.limiter.limiterGainL, h.engine.limiter.limiterGainR })
+    for (auto gain : { h.engine.clamp.clampGain.linked, h.engine.clamp.clampGain.left, h.engine.clamp.clampGain.right,
+                       h.engine.limiter.limiterGain.linked, h.engine.limiter.limiterGain.left, h.engine.limiter.limiterGain.right })
         EXPECT_EQ (gain, 1.0f);
 }
 
@@ -133,7 +133,7 @@ TEST (BypassAndRobustness, SweepOfRatesBlocksAndAutomationStaysFiniteNormalAndUn
                 EngineHarness h;
                 randomise (h.params, random, limiterMayBeOff);
                 h.params.safeLimiterMode = 1;
-                h.prepare (rate, 512, 2);
+                h.prepare (rate, 512);
 
                 auto input = noise (2, (int) (rate / 4), 0.99f, (unsigned) blockSize);
                 for (size_t i = 0; i < input[0].size(); i += 977)

@@ -66,24 +66,38 @@ TEST (Chain, KneeShapesBendALevelAtTheCeiling)
         { 2, 0, knee (level, 0.82) },
         { 2, 1, knee (level, 0.82) },
     };
-    for (const auto& r : rows)
+    float outputs[std::size (rows)];
+    for (size_t i = 0; i < std::size (rows); ++i)
     {
         EngineHarness h;
-        h.params.optionOne = r.optionOne;
-        h.params.mode = r.mode;
+        h.params.optionOne = rows[i].optionOne;
+        h.params.mode = rows[i].mode;
         h.prepare();
-        const auto out = h.render (constant (2, 256, level));
-        EXPECT_NEAR (out[0][255], r.expected, 1.0e-6) << r.optionOne << "/" << r.mode;
+        outputs[i] = h.render (constant (2, 256, level))[0][255];
+        EXPECT_NEAR (outputs[i], rows[i].expected, 1.0e-6) << rows[i].optionOne << "/" << rows[i].mode;
     }
-    EXPECT_NEAR (knee (level, 0.92), 0.978, 0.001);
+    EXPECT_NEAR (outputs[1], 0.978, 0.001) << "a sample at the clamp's ceiling leaves SOFT at about 0.978";
 }
+
+namespace
+{
+// One mono sample through the clamp, its gain at rest.
+float clampOneSample (Qorvane::dsp::Clamp& clamp, float x, float ceiling, float shapeCeiling, float release, float gritMix)
+{
+    float* const slice[] { &x };
+    const float gritMixRamp[4] { gritMix }, dualMono[4] {};
+    clamp.process<1> (slice, 1, { ceiling, shapeCeiling, release, gritMixRamp, dualMono }, Qorvane::dsp::LinkPath::linked);
+    return x;
+}
+} // namespace
 
 TEST (Chain, GritPullsTheShaperTowardTheRoundKnee)
 {
     // On the clamp alone (grit itself would bend the level first): the shaper moves toward the
     // ROUND knee as far as grit is mixed in; with ROUND already in use nothing changes.
     const float ceiling = 0.9998849f, level = 0.99426007f;
-    const auto round = Qorvane::dsp::Clamp::shapeKnee (level, Qorvane::dsp::Clamp::round, ceiling);
+    const auto round = Qorvane::dsp::Clamp::shapeKnee (Qorvane::dsp::Lanes::splat (level), Qorvane::dsp::Clamp::round,
+                                                       Qorvane::dsp::Lanes::splat (ceiling))[0];
     struct Row { int shape; float gritMix; float expected; };
     const Row rows[] {
         { Qorvane::dsp::Clamp::hard, 1.0f, round },
@@ -95,7 +109,7 @@ TEST (Chain, GritPullsTheShaperTowardTheRoundKnee)
     {
         Qorvane::dsp::Clamp clamp;
         clamp.setShape (r.shape);
-        const auto out = clamp.processMono (level, { 0.99426007f, ceiling, 0.999f, r.gritMix });
+        const auto out = clampOneSample (clamp, level, 0.99426007f, ceiling, 0.999f, r.gritMix);
         EXPECT_NEAR (out, r.expected, 1.0e-6f) << r.shape << ", grit " << r.gritMix;
     }
 }
@@ -146,44 +160,57 @@ TEST (Chain, LinkModeChangeHandsTheGainOver)
     auto loud = constant (2, 64, 0.0f);
     loud[0][63] = 2.0f;
     h.render (loud);
-    const auto linked = h.engine.clamp.clampGainLinked;
+    const auto linked = h.engine.clamp.clampGain.linked;
     ASSERT_LT (linked, 0.5f);
 
     h.params.clampLinkMode = 1;
     h.render (constant (2, 1, 0.01f));
-    EXPECT_LT (h.engine.clamp.clampGainL, 0.5f);
-    EXPECT_LT (h.engine.clamp.clampGainR, 0.5f);
+    EXPECT_LT (h.engine.clamp.clampGain.left, 0.5f);
+    EXPECT_LT (h.engine.clamp.clampGain.right, 0.5f);
 }
 
 TEST (Chain, MonoKeepsItsGainsWhenTheLinkModeChanges)
 {
     EngineHarness h;
     h.params.outGainDb = 12.0f;
-    h.prepare (48000.0, 512, 1);
+    h.prepare (48000.0, 512);
     auto input = constant (1, 64, 0.01f);
     input[0][63] = 0.9f;
     h.render (input);
-    const auto limiterGain = h.engine.limiter.limiterGainL;
+    const auto limiterGain = h.engine.limiter.limiterGain.left;
     ASSERT_LT (limiterGain, 0.3f);
 
     h.params.clampLinkMode = 1;
     h.render (constant (1, 1, 0.01f));
-    EXPECT_LT (h.engine.limiter.limiterGainL, 0.3f);
-    EXPECT_GT (h.engine.limiter.limiterGainL, limiterGain);
+    EXPECT_LT (h.engine.limiter.limiterGain.left, 0.3f);
+    EXPECT_GT (h.engine.limiter.limiterGain.left, limiterGain);
 }
 
 //==============================================================================
 TEST (Chain, SafetyLimiterHoldsTheCeilingWithPlus30dB)
 {
-    for (int mode : { 1, 2 })
+    // With its on ramp at 1 no output sample lies above the threshold, on every link path: linked,
+    // dual mono, and both blended while the link mode switches.
+    struct Row { int channels, mode, linkFrom, linkTo; };
+    const Row rows[] {
+        { 2, 1, 0, 0 }, { 2, 2, 0, 0 }, { 2, 1, 1, 1 }, { 2, 2, 1, 1 },
+        { 2, 1, 0, 1 }, { 2, 2, 1, 0 }, { 1, 1, 0, 0 }, { 1, 2, 1, 1 },
+    };
+    for (const auto& r : rows)
     {
         EngineHarness h;
         h.params.outGainDb = 30.0f;
-        h.params.safeLimiterMode = mode;
+        h.params.safeLimiterMode = r.mode;
+        h.params.clampLinkMode = r.linkFrom;
         h.prepare();
-        const auto out = h.render (sine (2, 48000, 441.0, 1.0f));
-        EXPECT_LE (peak (out[0]), std::nextafter (limiterThreshold, 1.0f)) << mode;  // within one float step
-        EXPECT_GT (peak (out[0]), 0.99f) << mode;
+        auto input = sine (r.channels, 48000, 441.0, 1.0f);
+        if (r.channels == 2)
+            for (size_t i = 0; i < input[1].size(); ++i)
+                input[1][i] = 0.9f * (float) std::sin (0.0571 * (double) i);
+        const auto out = h.render (input, 512, [&] (int offset) { h.params.clampLinkMode = offset < 12000 ? r.linkFrom : r.linkTo; });
+        for (const auto& channel : out)
+            EXPECT_LE (peak (channel), limiterThreshold) << r.channels << " channels, mode " << r.mode << ", link " << r.linkFrom << " to " << r.linkTo;
+        EXPECT_GT (peak (out[0]), 0.99f) << r.channels << " channels, mode " << r.mode;
     }
 
     EngineHarness off;
@@ -201,7 +228,7 @@ TEST (Chain, AggroRecoversFasterThanSafe)
         EngineHarness h;
         h.params.outGainDb = 6.0206f;
         h.params.safeLimiterMode = r.mode;
-        h.prepare (48000.0, 512, 1);
+        h.prepare (48000.0, 512);
         auto input = constant (1, 16384, 0.1f);
         input[0][512] = 0.99f;
         const auto out = h.render (input);
@@ -218,7 +245,7 @@ TEST (Chain, GainReductionMeterReadsTheLowestGain)
 {
     EngineHarness h;
     h.params.outGainDb = 6.0206f;
-    h.prepare (48000.0, 512, 1);
+    h.prepare (48000.0, 512);
     auto input = constant (1, 512, 0.1f);
     input[0][100] = 0.99f;
     h.render (input);
@@ -238,18 +265,18 @@ TEST (Chain, InputFilterResponses)
         const auto w4 = std::pow (w, 4.0);
         return 10.0 * std::log10 (highPass ? w4 / (1.0 + w4) : 1.0 / (1.0 + w4));
     };
+    const auto halfPowerDb = 10.0 * std::log10 (0.5);  // every Butterworth section at its corner
     struct Row { float hpf, lpf; double tone, expectedDb; };
     const Row rows[] {
-        { 200.0f, 20001.0f, 200.0, butterworthDb (200.0, 200.0, true) },
+        { 200.0f, 20001.0f, 200.0, halfPowerDb },
         { 200.0f, 20001.0f, 20.0, butterworthDb (200.0, 20.0, true) },
         { 200.0f, 20001.0f, 5000.0, butterworthDb (200.0, 5000.0, true) },
-        { 0.0f, 2000.0f, 2000.0, butterworthDb (2000.0, 2000.0, false) },
+        { 0.0f, 2000.0f, 2000.0, halfPowerDb },
         { 0.0f, 2000.0f, 15000.0, butterworthDb (2000.0, 15000.0, false) },
         { 0.0f, 2000.0f, 100.0, butterworthDb (2000.0, 100.0, false) },
         { 5.0f, 20001.0f, 20.0, 0.0 },   // off positions
         { 0.0f, 25000.0f, 20000.0, 0.0 },
     };
-    EXPECT_NEAR (rows[0].expectedDb, -3.01, 0.01);
     for (const auto& r : rows)
     {
         EngineHarness h;
@@ -279,9 +306,9 @@ TEST (Chain, CutoffNeverReachesHalfTheSampleRate)
 {
     EngineHarness h;
     h.params.inputLpf = 12000.0f;
-    h.prepare (16000.0, 512, 1);
+    h.prepare (16000.0, 512);
     h.render (constant (1, 64, 0.1f));
-    EXPECT_FLOAT_EQ (h.engine.inputFilters.inputLowPass[0].getCutoffFrequency(), 7840.0f);
+    EXPECT_FLOAT_EQ (h.engine.inputFilters.getLowPassCutoff (0), 7840.0f);
     EXPECT_FLOAT_EQ (h.engine.ramps.lpfOnSmoother.getCurrentValue(), 1.0f);
 }
 
@@ -317,7 +344,7 @@ TEST (Chain, SwitchingTheHighPassOffKeepsItsCutoffWhileItFades)
     h.render (constant (2, 512, 0.1f));
     EXPECT_EQ (h.engine.ramps.hpfFreqSmoother.getTargetValue(), 500.0f);
     EXPECT_NEAR (h.engine.ramps.hpfOnSmoother.getCurrentValue(), 1.0f - 512.0f / 1920.0f, 1.0e-5f);
-    EXPECT_EQ (h.engine.inputFilters.inputHighPass[0].getCutoffFrequency(), 500.0f);
+    EXPECT_EQ (h.engine.inputFilters.getHighPassCutoff (0), 500.0f);
 
     h.render (constant (2, 1408, 0.1f));
     EXPECT_EQ (h.engine.ramps.hpfOnSmoother.getCurrentValue(), 0.0f);
@@ -349,14 +376,52 @@ TEST (Chain, ResetClearsAudioMemoryButLetsRampsRunOn)
     h.render (loud);
     h.params.outGainDb = -12.0f;
     h.render (constant (2, 100, 0.1f));
-    ASSERT_LT (h.engine.clamp.clampGainLinked, 1.0f);
+    ASSERT_LT (h.engine.clamp.clampGain.linked, 1.0f);
 
     h.engine.reset();
-    EXPECT_EQ (h.engine.clamp.clampGainLinked, 1.0f);
+    EXPECT_EQ (h.engine.clamp.clampGain.linked, 1.0f);
     EXPECT_TRUE (h.engine.ramps.outGainSmoother.isSmoothing());
 
     // From cleared filters, silence stays exact silence.
     const auto out = h.render (constant (2, 1024, 0.0f));
     EXPECT_EQ (peak (out[0]), 0.0f);
     EXPECT_NEAR (h.engine.ramps.outGainSmoother.getCurrentValue(), std::pow (10.0f, -0.6f), 1.0e-6f);
+}
+
+// A host may prepare again at another rate: every sample-rate dependent value follows, so the
+// audio is that of an engine prepared at the new rate from the start. trafo's oscillators drift
+// at random, so with trafo on the two agree only to within that drift.
+TEST (Chain, PreparingAgainAtAnotherRateGivesTheAudioOfAFreshEngine)
+{
+    struct Row { double firstRate, secondRate; bool trafo; };
+    for (const auto& r : { Row { 44100.0, 96000.0, false }, Row { 96000.0, 22050.0, false }, Row { 44100.0, 48000.0, true } })
+    {
+        const auto configure = [&r] (EngineHarness& h) {
+            auto& p = h.params;
+            p.warm = p.clara = p.tube = p.grit = p.fx = true;
+            p.trafo = r.trafo;
+            p.mode = 1;
+            p.inGainDb = 6.0f;
+            p.clampCeilDb = -6.0f;
+            p.inputHpf = 80.0f;
+            p.inputLpf = 8000.0f;
+            p.outGainDb = 3.0f;
+        };
+        EngineHarness again, fresh;
+        configure (again);
+        configure (fresh);
+        again.prepare (r.firstRate, 512);
+        again.render (noise (2, 20000, 0.9f, 5));
+        again.prepare (r.secondRate, 512);
+        fresh.prepare (r.secondRate, 512);
+
+        const auto input = noise (2, 20000, 0.9f, 6);
+        const auto expected = fresh.render (input), actual = again.render (input);
+        for (size_t c = 0; c < 2; ++c)
+            for (size_t i = 0; i < expected[c].size(); ++i)
+                if (r.trafo)
+                    ASSERT_NEAR (actual[c][i], expected[c][i], 1.0e-4f) << r.firstRate << " Hz to " << r.secondRate << " Hz, sample " << i;
+                else
+                    ASSERT_EQ (actual[c][i], expected[c][i]) << r.firstRate << " Hz to " << r.secondRate << " Hz, sample " << i;
+    }
 }

@@ -39,7 +39,7 @@ TEST (CharacterChain, EveryStageOnStaysFiniteAtEveryRateAndBlockSize)
         {
             EngineHarness h;
             allStagesOn (h.params, mode);
-            h.prepare (r.sampleRate, r.blockSize, 2);
+            h.prepare (r.sampleRate, r.blockSize);
 
             const auto length = (int) (0.6 * r.sampleRate);
             auto signal = noise (2, length, 2.0f, 3u + (unsigned) mode);
@@ -80,7 +80,7 @@ TEST (CharacterChain, SilenceInGivesExactZerosOut)
         {
             EngineHarness h;
             allStagesOn (h.params, mode);
-            h.prepare (48000.0, 512, channels);
+            h.prepare (48000.0, 512);
             const auto out = h.render (constant (channels, 48000, 0.0f), 512, [&] (int offset) {
                 h.params.mode = offset < 24000 ? mode : 1 - mode;  // the mode blend moves too
             });
@@ -96,7 +96,7 @@ TEST (CharacterChain, ModeSwitchBlendsWithoutAStep)
     // either mode allow, plus what the blend can add over its 1440 samples.
     EngineHarness h;
     allStagesOn (h.params, 0);
-    h.prepare (48000.0, 256, 2);
+    h.prepare (48000.0, 256);
     const auto out = h.render (sine (2, 48000, 200.0, 0.25f), 256, [&] (int offset) { h.params.mode = offset >= 24064 ? 1 : 0; });
 
     const auto& left = out[0];
@@ -111,7 +111,7 @@ TEST (CharacterChain, StageSwitchedOnFromSilenceStartsClean)
     // the block set-up clears its filters while the mix is still 0, so silence stays exact zeros.
     EngineHarness h;
     h.params.fx = true;
-    h.prepare (48000.0, 512, 2);
+    h.prepare (48000.0, 512);
     h.render (sine (2, 9600, 700.0, 0.5f), 512);
     h.params.fx = false;
     h.render (sine (2, 4800, 700.0, 0.5f), 512);
@@ -131,7 +131,7 @@ TEST (CharacterChain, GritFeedsTheGainReductionMeter)
     EngineHarness h;
     h.params.grit = true;
     h.params.safeLimiterMode = 0;
-    h.prepare (48000.0, 512, 2);
+    h.prepare (48000.0, 512);
     const auto out = h.render (constant (2, 48000, 1.04f), 512);
     EXPECT_NEAR (out[0].back(), 0.74278f, 0.0001f);
     EXPECT_NEAR (h.meters.gainReductionDb[0], -0.1724f, 0.002f);
@@ -146,7 +146,7 @@ TEST (CharacterChain, SilentBlockReturnsGritToRest)
     // takes the switch-on reset that grit, on since preparation, still has pending.)
     EngineHarness h;
     h.params.grit = true;
-    h.prepare (48000.0, 512, 2);
+    h.prepare (48000.0, 512);
     h.render (constant (2, 512, 0.0f), 512);
     h.render (sine (2, 24064, 1000.0, 2.0f), 512);
     ASSERT_LT (h.meters.gainReductionDb[0], -1.0f);

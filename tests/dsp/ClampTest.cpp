@@ -1,20 +1,17 @@
-// The clamp over whole chunks against a frame-by-frame reference of the same arithmetic.
+// The clamp over whole chunks, a slice at a time as the chain runs it, against a frame-by-frame
+// reference of the same arithmetic.
+#include "GainStageSignals.h"
 #include "dsp/Clamp.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <random>
-#include <vector>
-
 using namespace Qorvane::dsp;
+using namespace kavro::test;
 
 namespace
 {
 // The clamp one frame at a time, written out plainly.
-struct ReferenceClamp
+struct ReferenceClamp : ReferenceGains
 {
     struct Frame
     {
@@ -71,91 +68,46 @@ struct ReferenceClamp
         return out;
     }
 
-    void stereo (float& left, float& right, const Frame& f, LinkPath path, float dualMono)
+    void stereo (float& l, float& r, const Frame& f, LinkPath path, float dualMono)
     {
-        const auto inL = left, inR = right;
+        const auto inL = l, inR = r;
         float gainL = 1.0f, gainR = 1.0f;
 
         if (path != LinkPath::dualMono)
         {
             stepGain (linked, std::max (std::abs (inL), std::abs (inR)), f.ceiling, f.release);
             gainL = gainR = linked;
-            left = output (inL, linked, f);
-            right = output (inR, linked, f);
+            l = output (inL, linked, f);
+            r = output (inR, linked, f);
         }
         if (path != LinkPath::linked)
         {
-            stepGain (gainLeft, std::abs (inL), f.ceiling, f.release);
-            stepGain (gainRight, std::abs (inR), f.ceiling, f.release);
-            const auto dualL = output (inL, gainLeft, f);
-            const auto dualR = output (inR, gainRight, f);
+            stepGain (left, std::abs (inL), f.ceiling, f.release);
+            stepGain (right, std::abs (inR), f.ceiling, f.release);
+            const auto dualL = output (inL, left, f);
+            const auto dualR = output (inR, right, f);
             if (path == LinkPath::dualMono)
             {
-                left = dualL;
-                right = dualR;
-                gainL = gainLeft;
-                gainR = gainRight;
+                l = dualL;
+                r = dualR;
+                gainL = left;
+                gainR = right;
             }
             else
             {
-                left += (dualL - left) * dualMono;
-                right += (dualR - right) * dualMono;
-                gainL = linked + (gainLeft - linked) * dualMono;
-                gainR = linked + (gainRight - linked) * dualMono;
+                l += (dualL - l) * dualMono;
+                r += (dualR - r) * dualMono;
+                gainL = linked + (left - linked) * dualMono;
+                gainR = linked + (right - linked) * dualMono;
             }
         }
-        note (0, gainL, left, inL);
-        note (1, gainR, right, inR);
+        note (0, gainL, l, inL);
+        note (1, gainR, r, inR);
     }
 
     int shape = Clamp::hard;
-    float linked = 1.0f, gainLeft = 1.0f, gainRight = 1.0f;
-    float lowest[2] { 1.0f, 1.0f };
 };
 
-std::uint32_t bits (float x)
-{
-    std::uint32_t b;
-    std::memcpy (&b, &x, sizeof (b));
-    return b;
-}
-
-constexpr int length = 1500;
-
-// A control: `from` over the first quarter, a straight line to `to` over the middle half, then `to`.
-struct Curve
-{
-    float from, to;
-
-    std::vector<float> render (float scale = 1.0f) const
-    {
-        std::vector<float> v (length);
-        for (int i = 0; i < length; ++i)
-        {
-            const auto t = std::clamp ((float) (i - length / 4) / (float) (length / 2), 0.0f, 1.0f);
-            v[(size_t) i] = (from + (to - from) * t) * scale;
-        }
-        return v;
-    }
-};
-
-// The chunk's slice as the engine hands it over: held where it stands still, else the ramp.
-RampOrHeld slice (const std::vector<float>& v, int start, int n)
-{
-    const auto* first = v.data() + start;
-    return std::all_of (first, first + n, [first] (float x) { return x == *first; }) ? RampOrHeld (*first) : RampOrHeld (first);
-}
-
-std::vector<float> testSignal (bool sine, int channel)
-{
-    std::vector<float> x (length);
-    std::mt19937 random ((unsigned) channel + 7);
-    std::uniform_real_distribution<float> uniform (-1.5f, 1.5f);
-    for (int i = 0; i < length; ++i)
-        x[(size_t) i] = sine ? (1.3f - 0.6f * (float) channel) * (float) std::sin (0.06 * i + channel)
-                             : (i % 23 == 0 ? 0.0f : (i % 29 == 0 ? -0.0f : uniform (random)));
-    return x;
-}
 } // namespace
 
 TEST (Clamp, ChunksGiveExactlyTheFrameByFrameResult)
@@ -176,71 +128,53 @@ TEST (Clamp, ChunksGiveExactlyTheFrameByFrameResult)
         { "blended, held", 2, { 0.37f, 0.37f }, { 0.6f, 0.6f }, { 0.99f, 0.99f }, { 0.5f, 0.5f } },
         { "to dual mono", 2, { 0, 1 }, { 0.9f, 0.3f }, { 0.98f, 0.9995f }, { 0, 1 } },
         { "to linked", 2, { 1, 0 }, { 0.5f, 0.5f }, { 0.999f, 0.999f }, { 1, 0 } },
+        // At rest while grit's mix starts or stops moving: on edge samples the shortcut for a
+        // clamp at rest must give exactly the full path.
+        { "mono at rest, grit moving", 1, { 0, 0 }, { 0.5f, 0.5f }, { 0.999f, 0.999f }, { 0, 0.3f } },
+        { "linked at rest, grit stopping", 2, { 0, 0 }, { 1, 1 }, { 0.999f, 0.999f }, { 0.3f, 0 } },
+        { "dual mono at rest, grit moving", 2, { 1, 1 }, { 0.7f, 0.7f }, { 0.999f, 0.999f }, { 0, 0.3f } },
     };
 
     for (const auto& c : cases)
         for (int shape : { Clamp::hard, Clamp::soft, Clamp::round })
-            for (bool sine : { false, true })
+            for (auto signal : { Signal::noise, Signal::sine, Signal::edge })
                 for (int chunkLength : { 1, 3, 4, 127, 128, 129, 512 })
                 {
-                    SCOPED_TRACE (testing::Message() << c.name << ", shape " << shape << (sine ? ", sine" : ", noise")
+                    SCOPED_TRACE (testing::Message() << c.name << ", shape " << shape << ", signal " << (int) signal
                                                      << ", chunks of " << chunkLength);
-                    const auto dualMono = c.dualMono.render();
                     const auto ceiling = c.ceiling.render (0.99426007f);
                     const auto shapeCeiling = c.ceiling.render (0.9998849f);
                     const auto release = c.release.render();
                     const auto gritMix = c.gritMix.render();
+                    std::vector<float> restingLevel (length);
+                    for (size_t i = 0; i < restingLevel.size(); ++i)
+                        restingLevel[i] = std::min (ceiling[i], 0.82f * shapeCeiling[i]);
 
-                    std::vector<float> expected[2] { testSignal (sine, 0), testSignal (sine, 1) };
+                    std::vector<float> expected[2] { testSignal (signal, 0, restingLevel), testSignal (signal, 1, restingLevel) };
                     std::vector<float> actual[2] { expected[0], expected[1] };
                     ReferenceClamp reference;
                     reference.shape = shape;
                     Clamp clamp;
                     clamp.setShape (shape);
-                    const auto handOverAt = c.dualMono.from != c.dualMono.to ? length / 4 : -1;
+                    const auto dualMono = c.dualMono.render();
 
-                    for (int start = 0, chunk = 0; start < length; start += chunkLength, ++chunk)
-                    {
-                        const auto n = std::min (chunkLength, length - start);
-                        if (chunk % 4 == 0)
-                        {
-                            reference.lowest[0] = reference.lowest[1] = 1.0f;
-                            clamp.startBlock();
-                        }
-                        if (start <= handOverAt && handOverAt < start + n)
-                        {
-                            handOverLinkGains (reference.linked, reference.gainLeft, reference.gainRight, c.dualMono.to > 0.5f);
-                            clamp.handOverLinkMode (c.dualMono.to > 0.5f);
-                        }
-
-                        const auto path = linkPathFor (dualMono.data() + start, n);
-                        for (int i = start; i < start + n; ++i)
-                        {
+                    expectChunksMatchReference (
+                        clamp, clamp.clampGain, reference, c.channels, chunkLength, c.dualMono, expected, actual, [] (int, int) {},
+                        [&] (int i, LinkPath path) {
                             const auto s = (size_t) i;
                             const ReferenceClamp::Frame frame { ceiling[s], shapeCeiling[s], release[s], gritMix[s] };
                             if (c.channels == 1)
                                 expected[0][s] = reference.mono (expected[0][s], frame);
                             else
                                 reference.stereo (expected[0][s], expected[1][s], frame, path, dualMono[s]);
-                        }
-
-                        const Clamp::Controls controls { slice (ceiling, start, n), slice (shapeCeiling, start, n),
-                                                         slice (release, start, n), slice (gritMix, start, n) };
-                        float* const channels[] { actual[0].data() + start, actual[1].data() + start };
-                        if (c.channels == 1)
-                            clamp.process<1> (channels, n, controls, path, dualMono.data() + start);
-                        else
-                            clamp.process<2> (channels, n, controls, path, dualMono.data() + start);
-
-                        ASSERT_EQ (bits (clamp.clampGainLinked), bits (reference.linked)) << "at " << start;
-                        ASSERT_EQ (bits (clamp.clampGainL), bits (reference.gainLeft)) << "at " << start;
-                        ASSERT_EQ (bits (clamp.clampGainR), bits (reference.gainRight)) << "at " << start;
-                        for (int ch = 0; ch < c.channels; ++ch)
-                        {
-                            ASSERT_EQ (bits (clamp.lowestGain (ch)), bits (reference.lowest[ch])) << "at " << start;
-                            for (int i = start; i < start + n; ++i)
-                                ASSERT_EQ (bits (actual[ch][(size_t) i]), bits (expected[ch][(size_t) i])) << "sample " << i;
-                        }
-                    }
+                        },
+                        [&] (float* const* slice, int start, int sliceStart, int sliceLength, int n, LinkPath path) {
+                            const Clamp::Controls controls { held (ceiling, start, n), held (shapeCeiling, start, n),
+                                                             held (release, start, n), gritMix.data() + start, dualMono.data() + start };
+                            if (c.channels == 1)
+                                clamp.process<1> (slice, sliceLength, controls.from (sliceStart), path);
+                            else
+                                clamp.process<2> (slice, sliceLength, controls.from (sliceStart), path);
+                        });
                 }
 }

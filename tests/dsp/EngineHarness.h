@@ -59,9 +59,9 @@ struct EngineHarness
     Qorvane::dsp::EngineParameters params;
     Qorvane::dsp::BlockMeters meters;
 
-    void prepare (double sampleRate = 48000.0, int blockSize = 512, int channels = 2)
+    void prepare (double sampleRate = 48000.0, int blockSize = 512)
     {
-        engine.prepare (sampleRate, blockSize, channels, params);
+        engine.prepare (sampleRate, blockSize, params);
     }
 
     // Processes the signal in place, block by block; beforeBlock may change the settings.

@@ -1,8 +1,9 @@
-// warm, clara and fx run a chunk in passes; each must give exactly the samples of stepping its
-// sections frame by frame, whatever the chunk lengths, the channel count, the mode and the mix.
+// warm, clara and fx run a slice in passes; each must give exactly the samples of stepping its
+// sections frame by frame, whatever the slice lengths, the channel count, the mode and the mix.
+#include "StageChunks.h"
 #include "dsp/ClaraStage.h"
+#include "dsp/Curves.h"
 #include "dsp/FxStage.h"
-#include "dsp/PadeTanh.h"
 #include "dsp/WarmStage.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +13,14 @@
 #include <vector>
 
 using namespace Qorvane::dsp;
+using namespace kavro::test;
 
 namespace
 {
 constexpr double fs = 48000.0;
+
+// Lanes 0 and 1 repeated in lanes 2 and 3.
+Float4 lowHalves (Float4 x) { return __builtin_shufflevector (x, x, 0, 1, 0, 1); }
 
 // The stages' arithmetic one frame at a time: sections stepped per frame in lanes
 // {left, right, left, right}, the paths blended and the result mixed over the dry frame.
@@ -34,7 +39,7 @@ struct WarmReference
     Float4 wet (Float4 x, const StageControl& c)
     {
         const auto out = shelfHighPass.process (x);
-        const auto v = lowPass.process (Lanes::lowHalves (peak.process (Lanes::lowHalves (out))));
+        const auto v = lowPass.process (lowHalves (peak.process (lowHalves (out))));
         const auto modern = Lanes::highHalves (out);
         return modern + (v - modern) * c.mode;
     }
@@ -83,110 +88,35 @@ struct FxReference
 };
 
 template <typename Reference>
-void referenceFrame (Reference& r, float* frame, size_t numChannels, const StageControl& c)
+void referenceFrame (Reference& r, float* frame, int numChannels, const StageControl& c)
 {
     if (c.mix <= stageSilentMix)
         return;
     const auto right = numChannels > 1 ? frame[1] : 0.0f;
     const Float4 x { frame[0], right, frame[0], right };
     const auto y = x + (r.wet (x, c) - x) * c.mix;
-    for (size_t ch = 0; ch < numChannels; ++ch)
+    for (int ch = 0; ch < numChannels; ++ch)
         frame[ch] = y[ch];
 }
 
-enum class Mode { modern, vintage, moving };
-enum class Mix { rampsInAndOut, flickers };
-
-constexpr int totalFrames = 3000;
-
-// Ramps up from silence, holds, falls back through the silent threshold, rests and rises again;
-// or flickers around the threshold every few samples.
-std::vector<float> mixCurve (Mix shape)
-{
-    std::vector<float> mix (totalFrames);
-    for (int n = 0; n < totalFrames; ++n)
-    {
-        float m;
-        if (shape == Mix::flickers)
-            m = (n / 3 + n / 7) % 2 == 0 ? 0.0001f : 0.0002f + 0.3f * (float) (n % 5);
-        else if (n < 100)
-            m = 0.0f;
-        else if (n < 600)
-            m = (float) (n - 100) / 500.0f;
-        else if (n < 1200)
-            m = 1.0f;
-        else if (n < 1700)
-            m = std::max (0.0f, 1.0f - (float) (n - 1200) / 450.0f);
-        else if (n < 1900)
-            m = 0.0f;
-        else
-            m = std::min (1.0f, (float) (n - 1900) / 960.0f);
-        mix[(size_t) n] = m;
-    }
-    return mix;
-}
-
-std::vector<float> modeCurve (Mode mode)
-{
-    std::vector<float> m (totalFrames);
-    for (int n = 0; n < totalFrames; ++n)
-        m[(size_t) n] = mode == Mode::modern ? 0.0f
-                      : mode == Mode::vintage ? 1.0f
-                                              : std::clamp ((float) (n - 700) / 1440.0f, 0.0f, 1.0f);
-    return m;
-}
-
-bool sameBits (float a, float b) { return std::memcmp (&a, &b, sizeof (float)) == 0; }
-
-// Renders loud noise through the stage in chunks of chunkLength and through the reference frame
-// by frame; every sample must match bit for bit.
-template <typename Stage, typename Reference, size_t numChannels>
-void expectSameSamples (int chunkLength, Mode modeShape, Mix mixShape)
-{
-    Stage stage;
-    stage.prepare (fs);
-    Reference reference;
-
-    std::mt19937 random (7);
-    std::uniform_real_distribution<float> noise (-0.9f, 0.9f);
-    std::vector<float> input[2];
-    for (auto& channel : input)
-        for (int n = 0; n < totalFrames; ++n)
-            channel.push_back (noise (random));
-    std::vector<float> output[2] { input[0], input[1] };
-    const auto mix = mixCurve (mixShape);
-    const auto mode = modeCurve (modeShape);
-
-    for (int start = 0; start < totalFrames; start += chunkLength)
-    {
-        const auto n = std::min (chunkLength, totalFrames - start);
-        const auto moving = ModeBlend::isMoving (false, mode.data() + start, n);
-        float* const channels[2] { output[0].data() + start, output[numChannels - 1].data() + start };
-        stage.template process<numChannels> (channels, n, ChunkControl { mix.data() + start, mode.data() + start, moving });
-
-        for (int i = start; i < start + n; ++i)
-        {
-            const auto at = (size_t) i;
-            float frame[2] { input[0][at], input[1][at] };
-            referenceFrame (reference, frame, numChannels, { mix[at], mode[at], ModeBlend::vintageActive (mode[at], moving) });
-            for (size_t ch = 0; ch < numChannels; ++ch)
-                ASSERT_TRUE (sameBits (output[ch][at], frame[ch]))
-                    << "sample " << i << ", channel " << ch << ": " << output[ch][at] << " instead of " << frame[ch];
-        }
-    }
-}
-
+// Loud noise through the stage and through its reference.
 template <typename Stage, typename Reference>
 void expectSameSamplesEverywhere()
 {
-    for (int chunkLength : { 1, 2, 3, 4, 127, 128, 129, 1000 })
-        for (auto mode : { Mode::modern, Mode::vintage, Mode::moving })
-            for (auto mix : { Mix::rampsInAndOut, Mix::flickers })
-            {
-                SCOPED_TRACE (testing::Message() << "chunks of " << chunkLength << ", mode " << (int) mode << ", mix " << (int) mix);
-                expectSameSamples<Stage, Reference, 1> (chunkLength, mode, mix);
-                expectSameSamples<Stage, Reference, 2> (chunkLength, mode, mix);
-            }
+    forEveryChunkingModeAndMix ([] (int channels, int chunkLength, const std::vector<float>& mode, const std::vector<float>& mix) {
+        Stage stage;
+        stage.prepare (fs);
+        Reference reference;
+        const std::vector<float> input[2] { uniformNoise (0.9f, 7), uniformNoise (0.9f, 8) };
+        const auto noChunkSetUp = [] (int, int) {};
+        const auto step = [&] (float* frame, int, const StageControl& c) { referenceFrame (reference, frame, channels, c); };
+        if (channels == 1)
+            expectChunksMatchFrames<1> (input, mix, mode, chunkLength, noChunkSetUp,
+                                        [&] (float* const* slice, int, int n, const StageRamps& ramps) { stage.template process<1> (slice, n, ramps); }, step);
+        else
+            expectChunksMatchFrames<2> (input, mix, mode, chunkLength, noChunkSetUp,
+                                        [&] (float* const* slice, int, int n, const StageRamps& ramps) { stage.template process<2> (slice, n, ramps); }, step);
+    });
 }
 } // namespace
 

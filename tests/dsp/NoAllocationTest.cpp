@@ -150,6 +150,39 @@ TEST (NoAllocation, ProcessBlockNeverAllocatesOncePrepared)
     }
 }
 
+// Hosts automate from their audio thread: the parameter listeners run there too, between and
+// around the blocks.
+TEST (NoAllocation, AutomationOnTheAudioThreadNeverAllocates)
+{
+    KavroAudioProcessor p;
+    p.prepareToPlay (48000.0, 512);
+    std::mt19937 random (13);
+    std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    auto& parameters = p.getParameters();
+
+    for (int block = 0; block < 300; ++block)
+    {
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 512; ++i)
+                buffer.setSample (c, i, unit (random) - 0.5f);
+
+        allocations = 0;
+        insideProcessBlock = true;
+        for (int change = 0; change < 4; ++change)
+        {
+            auto* parameter = parameters[(int) (random() % (unsigned) parameters.size())];
+            parameter->beginChangeGesture();
+            parameter->setValueNotifyingHost (unit (random));
+            parameter->endChangeGesture();
+        }
+        p.processBlock (buffer, midi);
+        insideProcessBlock = false;
+        ASSERT_EQ (allocations.load(), 0) << "block " << block;
+    }
+}
+
 TEST (NoAllocation, EveryStageOnAtEveryRateAndBlockSize)
 {
     // Every character stage on, in each mode, with gains, ceiling, release, filters and the mode

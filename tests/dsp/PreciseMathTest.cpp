@@ -1,5 +1,5 @@
 #include "dsp/GritGainComputer.h"
-#include "dsp/PreciseTanh.h"
+#include "dsp/PreciseMath.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -60,21 +60,21 @@ TEST (PreciseTanh, VectorLanesGiveTheScalarValueBitForBit)
     EXPECT_EQ (specials[3], 1.0f);
 }
 
-TEST (GritGainComputer, DecibelsWithinOneUlpOfTheTrueValue)
+TEST (PreciseMath, DecibelsWithinOneUlpOfTheTrueValue)
 {
     int worst = 0;
     sweep ([&] (float x) {
         if (x > 0.0f)
-            worst = std::max (worst, ulpsApart (GritGainComputer::decibels (x), (float) (20.0 * std::log10 ((double) x))));
+            worst = std::max (worst, ulpsApart (preciseDecibels (x), (float) (20.0 * std::log10 ((double) x))));
     });
     EXPECT_LE (worst, 1);
 }
 
-TEST (GritGainComputer, GainOfDecibelsWithinOneUlpOfTheTrueValue)
+TEST (PreciseMath, GainOfDecibelsWithinOneUlpOfTheTrueValue)
 {
     int worst = 0;
     for (float db = -6.0f; db <= 0.0f; db += 0.0001f)
-        worst = std::max (worst, ulpsApart (GritGainComputer::gainOf (db), (float) std::pow (10.0, (double) db / 20.0)));
+        worst = std::max (worst, ulpsApart (preciseGain (db), (float) std::pow (10.0, (double) db / 20.0)));
     EXPECT_LE (worst, 1);
 }
 
@@ -95,9 +95,9 @@ TEST (GritGainComputer, TargetGainsFollowTheKneeAtEveryLevel)
                 const auto belowKnee = computer.allBelowKnee (envelope, ceilDb, mode);
                 for (int lane = 0; lane < 4; ++lane)
                 {
-                    const auto envDb = std::max (GritGainComputer::decibels (envelope[lane]), -100.0f);
+                    const auto envDb = std::max (preciseDecibels (envelope[lane]), -100.0f);
                     const auto gr = GritGainComputer::reductionDb (envDb, ceilDb, mode);
-                    const auto expected = gr < 0.0f ? GritGainComputer::gainOf (gr) : 1.0f;
+                    const auto expected = gr < 0.0f ? preciseGain (gr) : 1.0f;
                     ASSERT_EQ (targets[lane], expected) << envelope[lane] << ", " << ceilDb << " dB, mode " << mode;
                     if (belowKnee)
                     {

@@ -5,6 +5,16 @@
 
 #include <cstring>
 
+namespace
+{
+float nextValue (Qorvane::dsp::SineLfo& lfo)
+{
+    float value;
+    lfo.render (&value, 1);
+    return value;
+}
+} // namespace
+
 TEST (SineLfo, MatchesJuceOscillatorBitForBit)
 {
     for (double rate : { 11025.0, 48000.0, 192000.0 })
@@ -33,7 +43,7 @@ TEST (SineLfo, MatchesJuceOscillatorBitForBit)
                 reference.setFrequency (40.0f, true);
                 lfo.setFrequency (40.0f, true);
             }
-            ASSERT_EQ (lfo.processSample(), reference.processSample (0.0f)) << rate << " Hz, sample " << i;
+            ASSERT_EQ (nextValue (lfo), reference.processSample (0.0f)) << rate << " Hz, sample " << i;
         }
     }
 }

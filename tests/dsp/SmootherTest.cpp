@@ -136,5 +136,5 @@ TEST (ParameterRamps, CoefficientsAtRestReadTheirValueAtTheChunkStart)
     ramps.render (64);
     EXPECT_TRUE (ramps.limiterCoefMoving);
     EXPECT_EQ (ramps.limiterCoefAtBlockStart, 0.99f);
-    EXPECT_LT (ramps.limiterCoefAt (63), 0.99f);
+    EXPECT_LT (ramps.limiterCoefs().at (63), 0.99f);
 }

@@ -1,5 +1,5 @@
+#include "dsp/CharacterStage.h"
 #include "dsp/Drift.h"
-#include "dsp/StageControl.h"
 #include "dsp/StageResetRule.h"
 
 #include <gtest/gtest.h>
@@ -40,18 +40,23 @@ TEST (StageResetRule, EachStageKeepsItsOwnFlags)
     EXPECT_EQ (rule.update (all, { 0, 0, 0, 0 }, 0.0f), (StageResetRule::Flags {}));
 }
 
-TEST (ModeBlend, MovingAndVintageActive)
+TEST (StageRamps, RampMovesAndVintageActive)
 {
     const float resting[3] { 0.0f, 0.0f, 0.0f }, moving[3] { 0.1f, 0.2f, 0.3f }, nearlyStill[3] { 0.5f, 0.5f, 0.5000005f };
-    EXPECT_FALSE (ModeBlend::isMoving (false, resting, 3));
-    EXPECT_TRUE (ModeBlend::isMoving (true, resting, 3));
-    EXPECT_TRUE (ModeBlend::isMoving (false, moving, 3));
-    EXPECT_FALSE (ModeBlend::isMoving (false, nearlyStill, 3));
-    EXPECT_FALSE (ModeBlend::isMoving (false, moving, 1));
+    EXPECT_FALSE (rampMoves (resting, 3));
+    EXPECT_TRUE (rampMoves (moving, 3));
+    EXPECT_FALSE (rampMoves (nearlyStill, 3));
+    EXPECT_FALSE (rampMoves (moving, 1));
 
-    EXPECT_FALSE (ModeBlend::vintageActive (0.00001f, false));
-    EXPECT_TRUE (ModeBlend::vintageActive (0.000011f, false));
-    EXPECT_TRUE (ModeBlend::vintageActive (0.0f, true));
+    // Above the floor of 0.00001, or anywhere while the mode moves.
+    const Float4 modes { 0.0f, 0.00001f, 0.000011f, 1.0f };
+    const auto still = StageRamps { nullptr, nullptr, false }.vintageActive (modes);
+    const auto blending = StageRamps { nullptr, nullptr, true }.vintageActive (modes);
+    for (int lane = 0; lane < 4; ++lane)
+    {
+        EXPECT_EQ (still[lane] != 0, lane >= 2) << lane;
+        EXPECT_NE (blending[lane], 0) << lane;
+    }
 }
 
 TEST (Drift, StaysWithinItsRangeAndMoves)
@@ -59,7 +64,7 @@ TEST (Drift, StaysWithinItsRangeAndMoves)
     // Targets lie within +-0.004 and the drift approaches them one one-pole step per block.
     Drift drift;
     drift.prepare (48000.0);
-    EXPECT_EQ (drift.getDrift(), 0.0f);
+    EXPECT_EQ (drift.advance (0), 0.0f);
     bool moved = false;
     for (int block = 0; block < 20000; ++block)
     {
@@ -70,5 +75,5 @@ TEST (Drift, StaysWithinItsRangeAndMoves)
     EXPECT_TRUE (moved);
 
     drift.prepare (48000.0);
-    EXPECT_EQ (drift.getDrift(), 0.0f);
+    EXPECT_EQ (drift.advance (0), 0.0f);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/StageControl.h"
+#include "dsp/CharacterStage.h"
 
 #include <cmath>
 #include <complex>
@@ -20,14 +20,36 @@ inline std::vector<float> sine (double frequency, double amplitude, double sampl
     return s;
 }
 
-// One frame (numChannels interleaved samples) through a stage's chunk step; `extra` follows the
-// control (grit's ceiling).
-template <size_t numChannels, typename Stage, typename... Extra>
-void stepFrame (Stage& stage, float* frame, const Qorvane::dsp::StageControl& control, const Extra&... extra)
+// What a character stage reads for one sample: its mix, the mode blend (0 Modern .. 1 Vintage)
+// and whether the Vintage path runs at all.
+struct StageControl
+{
+    float mix = 0.0f;
+    float mode = 0.0f;
+    bool vintageActive = false;
+};
+
+// The mode rules of a chunk, one sample at a time: the mode moves when its smoother counts or
+// the chunk's ends differ, and the Vintage path runs above the floor or while the mode moves.
+namespace ModeBlend
+{
+inline bool isMoving (bool smootherCounting, const float* modeMix, int numSamples)
+{
+    return smootherCounting || Qorvane::dsp::rampMoves (modeMix, numSamples);
+}
+
+inline bool vintageActive (float mode, bool moving) { return mode > Qorvane::dsp::vintageFloor || moving; }
+} // namespace ModeBlend
+
+// One frame (numChannels interleaved samples) through a stage as a slice of one frame; `extra`
+// follows the ramps (grit's ceiling). The stage reads the mode as moving where the control says
+// the Vintage path runs.
+template <int numChannels, typename Stage, typename... Extra>
+void stepFrame (Stage& stage, float* frame, const StageControl& control, const Extra&... extra)
 {
     float* const channels[2] { frame, frame + numChannels - 1 };
     const float mix[4] { control.mix }, mode[4] { control.mode };  // room for a vector read
-    stage.template process<numChannels> (channels, 1, Qorvane::dsp::ChunkControl { mix, mode, control.vintageActive }, extra...);
+    stage.template process<numChannels> (channels, 1, Qorvane::dsp::StageRamps { mix, mode, control.vintageActive }, extra...);
 }
 
 // Runs a mono per-sample step over a signal.
@@ -50,6 +72,33 @@ inline double amplitudeAt (const std::vector<float>& s, double frequency, double
 }
 
 inline double toDb (double gain) { return 20.0 * std::log10 (gain); }
+
+// A second-order section before division by a0, in double precision.
+struct Section
+{
+    double b0, b1, b2, a0, a1, a2;
+
+    // H(z) at z = e^(jw), w = 2 pi frequency / sampleRate.
+    std::complex<double> response (double frequency, double sampleRate) const
+    {
+        const auto z1 = std::polar (1.0, -twoPi * frequency / sampleRate);
+        const auto z2 = z1 * z1;
+        return (b0 + b1 * z1 + b2 * z2) / (a0 + a1 * z1 + a2 * z2);
+    }
+};
+
+// The tan-based high-pass and low-pass of the stages: K = tan(2 pi f / fs), damping 1 / Q.
+inline Section tanHighPass (double f, double fs, double damping)
+{
+    const auto K = std::tan (twoPi * f / fs);
+    return { 1.0, -2.0, 1.0, K * K + damping * K + 1.0, 2.0 * (K * K - 1.0), K * K - damping * K + 1.0 };
+}
+
+inline Section tanLowPass (double f, double fs, double damping)
+{
+    const auto k = 1.0 / std::tan (twoPi * f / fs);
+    return { 1.0, 2.0, 1.0, k * k + damping * k + 1.0, 2.0 * (1.0 - k * k), k * k - damping * k + 1.0 };
+}
 
 // Settled gain of a mono stage at one frequency: two seconds of a sine at 48 kHz, measured over
 // the second.

@@ -65,10 +65,10 @@ public:
         lfoB.setFrequency (0.15f * (1.0f + drift));
     }
 
-    void step (float* frame, size_t numChannels, float mix, float m, bool vintageActive)
+    void step (float* frame, int numChannels, float mix, float m, bool vintageActive)
     {
         const auto a = lfoA.processSample (0.0f), b = lfoB.processSample (0.0f);
-        for (size_t ch = 0; ch < numChannels; ++ch)
+        for (int ch = 0; ch < numChannels; ++ch)
         {
             const auto x = frame[ch];
             const auto s = shelf[ch].processSample (x);
@@ -97,13 +97,13 @@ private:
 TEST (TrafoStage, MatchesTheFrameByFrameFormBitForBit)
 {
     // Silence, then loud low tones with noise, through chunks of every length that matters around the stage's
-    // groups of four and its 128-frame passes, the mix fading between 0 and 1, the drift moving
+    // groups of four and its slices of 128 frames, the mix fading between 0 and 1, the drift moving
     // between chunks (the oscillators' glides restart, and now and then finish), long enough at
     // 11025 Hz for both oscillators to wrap.
     const int lengths[] { 1, 3, 4, 127, 128, 129, 1000 };
     enum class Mode { modern, vintage, moving };
     for (double fs : { 11025.0, 48000.0 })
-        for (size_t numChannels : { 1u, 2u })
+        for (int numChannels : { 1, 2 })
             for (auto mode : { Mode::modern, Mode::vintage, Mode::moving })
             {
                 TrafoStage trafo;
@@ -150,11 +150,14 @@ TEST (TrafoStage, MatchesTheFrameByFrameFormBitForBit)
                     }
 
                     float* const channels[2] { left.data(), numChannels > 1 ? right.data() : left.data() };
-                    const ChunkControl control { mix.data(), modeMix.data(), moving };
-                    if (numChannels > 1)
-                        trafo.process<2> (channels, n, control);
-                    else
-                        trafo.process<1> (channels, n, control);
+                    const StageRamps ramps { mix.data(), modeMix.data(), moving };
+                    forEachSlice (n, [&] (int start, int length) {
+                        float* const slice[2] { channels[0] + start, channels[1] + start };
+                        if (numChannels > 1)
+                            trafo.process<2> (slice, length, ramps.from (start));
+                        else
+                            trafo.process<1> (slice, length, ramps.from (start));
+                    });
 
                     for (size_t i = 0; i < (size_t) n; ++i)
                     {
@@ -171,18 +174,33 @@ TEST (TrafoStage, MatchesTheFrameByFrameFormBitForBit)
             }
 }
 
-// Figures: for a quiet signal tanh(d u) ~ d u and padeTanh(d, u) ~ u, so with the shelf's
-// 0.99952 at 1 kHz the Modern gain is (1 + 0.02 a)(0.6 + 0.4 (1.3 + 0.1 b)) x 0.99952 and the
-// Vintage gain (1 + 0.04 a) x 0.99952, a = -sin(2 pi 0.25 t), b = -sin(2 pi 0.15 t). Over 20 s
-// those span 1.06251..1.17777 (Modern) and 0.95954..1.03950 (Vintage).
+// For a quiet signal tanh(d u) ~ d u and padeTanh(d, u) ~ u, so the Modern gain is
+// (1 + 0.02 a)(0.6 + 0.4 (1.3 + 0.1 b)) times the shelf's gain and the Vintage gain
+// (1 + 0.04 a) times the shelf's gain, with a = -sin(2 pi 0.25 t) and b = -sin(2 pi 0.15 t).
+// Expected: their lowest and highest value over the periods of 20 s, the shelf's gain at 1 kHz
+// from its cookbook design (A = 1.0901845, slope 1.044119).
 TEST (TrafoStage, QuietGainFollowsTheOscillators)
 {
-    struct Row { float mode; double lowest, highest; };
-    for (const auto& r : { Row { 0.0f, 1.06251, 1.17777 }, Row { 1.0f, 0.95954, 1.03950 } })
+    const auto w0 = twoPi * 75.0 / fs;
+    const double A = 1.0901845, s = 1.044119 * std::sin (w0), c = std::cos (w0);
+    const Section shelf { A * ((A + 1) - (A - 1) * c + s), 2 * A * ((A - 1) - (A + 1) * c), A * ((A + 1) - (A - 1) * c - s),
+                          (A + 1) + (A - 1) * c + s, -2 * ((A - 1) + (A + 1) * c), (A + 1) + (A - 1) * c - s };
+    const auto shelfGain = std::abs (shelf.response (1000.0, fs));
+
+    for (float mode : { 0.0f, 1.0f })
     {
-        const auto [lowest, highest] = gainRange (r.mode);
-        EXPECT_NEAR (lowest, r.lowest, 0.002) << "mode " << r.mode;
-        EXPECT_NEAR (highest, r.highest, 0.002) << "mode " << r.mode;
+        double lowest = 10.0, highest = 0.0;
+        for (int period = 0; period < 20 * 1000; ++period)
+        {
+            const auto t = (period + 0.5) / 1000.0;
+            const auto a = -std::sin (twoPi * 0.25 * t), b = -std::sin (twoPi * 0.15 * t);
+            const auto gain = (mode > 0.5f ? 1.0 + 0.04 * a : (1.0 + 0.02 * a) * (0.6 + 0.4 * (1.3 + 0.1 * b))) * shelfGain;
+            lowest = std::min (lowest, gain);
+            highest = std::max (highest, gain);
+        }
+        const auto [measuredLowest, measuredHighest] = gainRange (mode);
+        EXPECT_NEAR (measuredLowest, lowest, 0.002) << "mode " << mode;
+        EXPECT_NEAR (measuredHighest, highest, 0.002) << "mode " << mode;
     }
 }
 

@@ -1,10 +1,10 @@
-#include "StageSignals.h"
+#include "StageChunks.h"
 #include "dsp/TubeStage.h"
 
 #include <gtest/gtest.h>
 
 using namespace Qorvane::dsp;
-using kavro::test::stepFrame;
+using namespace kavro::test;
 
 namespace
 {
@@ -59,4 +59,65 @@ TEST (TubeStage, ModernAloneWhileVintageIsInactive)
     float x = 0.9f;
     stepFrame<1> (stage, &x, { 1.0f, 0.00001f, false });
     EXPECT_EQ (x, tube (0.9f, 1.0f, 0.0f));
+}
+
+namespace
+{
+// The stage one sample at a time, as its formulas read.
+struct TubeReference
+{
+    struct Window
+    {
+        float lo, hi, invWidth;
+
+        Window (float thresholdDb, float kneeDb)
+        {
+            const auto centre = std::pow (10.0f, 0.05f * thresholdDb), knee = std::pow (10.0f, 0.05f * kneeDb);
+            lo = centre / knee;
+            hi = centre * knee;
+            invWidth = 1.0f / std::max (hi - lo, 1e-20f);
+        }
+
+        float weight (float a) const { return a >= hi ? 1.0f : (a <= lo ? 0.0f : smoothStep01 ((a - lo) * invWidth)); }
+    };
+
+    float operator() (float x, const StageControl& c) const
+    {
+        if (c.mix <= stageSilentMix)
+            return x;
+        const auto a = std::abs (x);
+        const auto k1 = c.mix * 0.8f * modern.weight (a);
+        const auto yM = k1 > stageSilentMix ? x + (preciseTanh (drive * x) / drive * makeup - x) * k1 : x;
+        if (! c.vintageActive)
+            return yM;
+        const auto k2 = c.mix * vintage.weight (a);
+        const auto yV = k2 > stageSilentMix ? x + (padeTanh (vintageDrive, x) * makeup - x) * k2 : x;
+        return c.mode >= 1.0f ? yV : yM + (yV - yM) * c.mode;
+    }
+
+    const float drive = 0.6f, vintageDrive = std::max (0.6f * 1.45f * 1.55f, 0.000001f), makeup = 1.0351422f;
+    const Window modern { -12.0f, 6.0f }, vintage { -15.0f, 6.0f };
+};
+} // namespace
+
+TEST (TubeStage, MatchesTheFrameByFrameFormBitForBit)
+{
+    forEveryChunkingModeAndMix ([] (int channels, int chunkLength, const std::vector<float>& mode, const std::vector<float>& mix) {
+        TubeStage stage;
+        stage.prepare();
+        const TubeReference reference;
+        // Levels across both windows, from silence to full scale.
+        std::vector<float> input[2] { uniformNoise (1.0f, 3), uniformNoise (0.2f, 4) };
+        const auto noChunkSetUp = [] (int, int) {};
+        const auto step = [&] (float* frame, int, const StageControl& c) {
+            for (int ch = 0; ch < channels; ++ch)
+                frame[ch] = reference (frame[ch], c);
+        };
+        if (channels == 1)
+            expectChunksMatchFrames<1> (input, mix, mode, chunkLength, noChunkSetUp,
+                                        [&] (float* const* slice, int, int n, const StageRamps& ramps) { stage.process<1> (slice, n, ramps); }, step);
+        else
+            expectChunksMatchFrames<2> (input, mix, mode, chunkLength, noChunkSetUp,
+                                        [&] (float* const* slice, int, int n, const StageRamps& ramps) { stage.process<2> (slice, n, ramps); }, step);
+    });
 }

@@ -17,19 +17,31 @@ double warmGainDb (double frequency, float mode)
 }
 } // namespace
 
-// Figures: |H(e^jw)| of the designs, evaluated in double precision. Modern is the 22.5 Hz
-// high-pass alone (damping 0.5, its tan pre-warp puts the resonance near 45 Hz); Vintage is
-// the 130 Hz shelf (A = 1.4125375), the 1 kHz peak (A = 1.0901845, Q = 0.3) and the 4 kHz
-// low-pass (corner near 8 kHz) in series.
+// Modern is the 22.5 Hz high-pass alone (damping 0.5, its tan pre-warp puts the resonance near
+// 45 Hz); Vintage is the 130 Hz low shelf (A = 1.4125375, slope 1.1885022), the 1 kHz peak
+// (A = 1.0901845, Q = 0.3) and the 4 kHz low-pass (corner near 8 kHz) in series. The expected
+// gains are |H(e^jw)| of those designs, written out from the cookbook in double precision.
 TEST (WarmStage, ResponseOfBothVariants)
 {
-    struct Row { double frequency; float mode; double expectedDb; };
-    const Row rows[] {
-        { 50.0, 0.0f, 6.2233 },   { 1000.0, 0.0f, 0.0154 },  { 10000.0, 0.0f, 0.0001 },
-        { 50.0, 1.0f, 6.3979 },   { 1000.0, 1.0f, 1.4486 },  { 10000.0, 1.0f, -6.0361 },
+    const auto modern = [] (double f) { return std::abs (tanHighPass (22.5, fs, 0.5).response (f, fs)); };
+    const auto vintage = [] (double f)
+    {
+        const auto shelfW0 = twoPi * 130.0 / fs, peakW0 = twoPi * 1000.0 / fs;
+        const double A = 1.4125375, s = 1.1885022 * std::sin (shelfW0), c = std::cos (shelfW0);
+        const Section shelf { A * ((A + 1) - (A - 1) * c + s), 2 * A * ((A - 1) - (A + 1) * c), A * ((A + 1) - (A - 1) * c - s),
+                              (A + 1) + (A - 1) * c + s, -2 * ((A - 1) + (A + 1) * c), (A + 1) + (A - 1) * c - s };
+        const double P = 1.0901845, alpha = std::sin (peakW0) / (2 * 0.3), cosine = -2 * std::cos (peakW0);
+        const Section peak { 1 + alpha * P, cosine, 1 - alpha * P, 1 + alpha / P, cosine, 1 - alpha / P };
+        return std::abs (shelf.response (f, fs) * peak.response (f, fs) * tanLowPass (4000.0, fs, 1.4144271226587684).response (f, fs));
     };
-    for (const auto& r : rows)
-        EXPECT_NEAR (warmGainDb (r.frequency, r.mode), r.expectedDb, 0.02) << r.frequency << " Hz, mode " << r.mode;
+
+    for (double frequency : { 50.0, 1000.0, 10000.0 })
+    {
+        EXPECT_NEAR (warmGainDb (frequency, 0.0f), toDb (modern (frequency)), 0.02) << frequency << " Hz, Modern";
+        EXPECT_NEAR (warmGainDb (frequency, 1.0f), toDb (vintage (frequency)), 0.02) << frequency << " Hz, Vintage";
+    }
+    EXPECT_GT (toDb (modern (50.0)), 6.0) << "the resonance near 45 Hz";
+    EXPECT_LT (toDb (vintage (10000.0)), -6.0) << "the low-pass an octave above 4 kHz";
 }
 
 TEST (WarmStage, HalfwayModeBlendsThePathsLinearly)

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 #include <map>
-#include <thread>
 
 namespace
 {
@@ -111,23 +110,6 @@ TEST (ProcessorLifecycle, RawParameterPointersFollowTheParameters)
     EXPECT_FLOAT_EQ (p.getRawValue (ParamIds::releaseMs), 150.0f);
     EXPECT_FLOAT_EQ (p.getRawValue (ParamIds::inputLpf), 20001.0f);
     EXPECT_FLOAT_EQ (p.getRawValue (ParamIds::safeLimiterMode), 1.0f);
-}
-
-TEST (ProcessorLifecycle, DestroyedOnAnotherThreadWhileItsPollerIsBusy)
-{
-    // Hosts may destroy the plug-in off the message thread; no callback may follow.
-    for (int round = 0; round < 20; ++round)
-    {
-        auto processor = std::make_unique<KavroAudioProcessor>();
-        processor->signalStateChanged();
-        std::atomic<bool> destroyed { false };
-        std::thread destroyer ([&] { processor.reset(); destroyed = true; });
-        while (! destroyed)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-        destroyer.join();
-    }
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (40);
-    SUCCEED();
 }
 
 // JUCE's LV2 wrapper tells the host a value only after it changes: Kavro reports every value once

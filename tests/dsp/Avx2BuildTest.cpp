@@ -6,6 +6,14 @@
 
 using namespace kavro::test;
 
+namespace Qorvane::dsp
+{
+struct ChainBuildSwitch
+{
+    static bool& avx2Build (AudioEngine& engine) { return engine.avx2Build; }
+};
+} // namespace Qorvane::dsp
+
 namespace
 {
 // Every setting of the chain drawn anew now and then, the way automation moves it.
@@ -35,7 +43,7 @@ void randomise (Qorvane::dsp::EngineParameters& p, std::mt19937& random)
 
 // The AVX2 build of the chain and the baseline build give the same samples, bit for bit, with
 // every stage, shape and link mode in play and the settings moving.
-TEST (WideChain, GivesExactlyTheBaselineSamples)
+TEST (Avx2Build, GivesExactlyTheBaselineSamples)
 {
     if (! __builtin_cpu_supports ("avx2"))
         GTEST_SKIP() << "this processor has no AVX2";
@@ -45,10 +53,10 @@ TEST (WideChain, GivesExactlyTheBaselineSamples)
         {
             // One prepared engine, copied, so that both draw the same drift.
             EngineHarness baseline;
-            baseline.prepare (48000.0, blockSize, channels);
+            baseline.prepare (48000.0, blockSize);
             auto wide = baseline;
-            baseline.engine.wideInstructions = false;
-            ASSERT_TRUE (wide.engine.wideInstructions);
+            Qorvane::dsp::ChainBuildSwitch::avx2Build (baseline.engine) = false;
+            ASSERT_TRUE (Qorvane::dsp::ChainBuildSwitch::avx2Build (wide.engine));
 
             std::mt19937 random ((unsigned) (channels * 1000 + blockSize));
             const auto input = noise (channels, 48000, 1.5f, (unsigned) blockSize);
