@@ -6,6 +6,7 @@
 #include "editor/InfoPanelToggleButton.h"
 #include "editor/KavroGRBar.h"
 #include "editor/KavroLEDBar.h"
+#include "editor/QorUiShortcuts.h"
 #include "processor/MessageThreadPoller.h"
 #include "rescale/JoinedUnderlay.h"
 #include "ui/AnimatedKavroTextButton.h"
@@ -25,6 +26,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class KavroAudioProcessor;
 class PresetManager;
@@ -35,6 +37,7 @@ class PresetManager;
 class KavroAudioProcessorEditor : public qorAaxAutomation::Editor,
                                   public QorDialog::DialogOwner,
                                   public juce::ComponentListener,
+                                  public juce::Button::Listener,
                                   public juce::ChangeListener,
                                   public juce::AudioProcessorValueTreeState::Listener,
                                   public juce::AsyncUpdater
@@ -48,10 +51,15 @@ public:
     static constexpr int headerHeight = 64;
 
     void paint (juce::Graphics&) override {}
+    bool keyPressed (const juce::KeyPress&) override;
     void resized() override;
+    // The ids of EditorCommands; any other does nothing.
+    void handleCommandMessage (int commandId) override;
 
     // Any thread: hands bypass, grit and the choice buttons to handleAsyncUpdate.
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+    // Every bar button of the header and the panels.
+    void buttonClicked (juce::Button*) override;
     void handleAsyncUpdate() override;
     void componentVisibilityChanged (juce::Component&) override;
     void componentBeingDeleted (juce::Component&) override;
@@ -70,7 +78,13 @@ public:
     void updateSvTptButton();
     void applyGritTextColours (bool gritOn);
     void startToggleFlash (EphemeralOverlay& overlay);
+    void updateShortcutsButton();
 
+    // Commands, message thread only.
+    void toggleAdvancedPanel();
+    void toggleInfoPanel();
+    // The white flash over a bar button, in its parent with its corners: pulses times.
+    void startClickFlash (BarButton& button, int pulses);
 
     Qorvane::rt::MessageThreadPoller rtAsync { [this] { handleAsyncUpdate(); } };
 
@@ -83,6 +97,7 @@ public:
 
     juce::Image backgroundImage, gritBackgroundImage, knobImage, whiteThumbImage, pinkThumbImage;
     std::unique_ptr<GritBackgroundLayer> gritBackground;
+    qorUiShortcuts::Subscription shortcutSubscription;
 
     std::atomic<bool> bypassPending { false }, bypassPendingValue { false }, gritPending { false },
         gritPendingValue { false }, choiceButtonsPending { false };
@@ -129,6 +144,7 @@ public:
 
     // Children and groups in the orders the editor walks them.
     std::array<BarButton*, 7> headerButtons() noexcept;
+    std::array<BarButton*, 9> panelButtons() noexcept;
     std::array<AnimatedKavroTextButton*, 6> stageToggles() noexcept;
     std::array<InteractiveSlider*, 6> sliders() noexcept;
 
@@ -159,10 +175,25 @@ private:
     void readChoiceButtons();
     void registerParameterListeners();
     void removeParameterListeners();
+    void connectCommands();
+    void disconnectCommands();
 
     void layOutHeader();
     void layOutPanels();
     void layOutMainControls();
+
+    void selectSlot (int slot);
+    void showActiveSlot();
+    void cycleOption (std::atomic<int>& option, BarButton& button, const juce::String& label);
+    void clickChoiceButton (juce::Button& button);
+    void toggleExtraOptions();
+    void flashToggle (juce::Button& toggle, EphemeralOverlay& overlay);
+    // The current choice index of a parameter, or nothing when the tree lacks it.
+    std::optional<int> currentChoice (const char* parameterID) const;
+    // Sets a parameter, in real units, as one touch for the host: begin, set, end.
+    void setParameterAsGesture (const char* parameterID, float value);
+    // Switches an on/off parameter as one touch; nothing when the tree lacks it.
+    void flipParameter (const char* parameterID);
 
     void showBypassVeil (bool on);
     void raiseTopDialog();

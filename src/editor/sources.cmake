@@ -6,6 +6,9 @@ list(APPEND KAVRO_UI_SOURCES
     editor/EditorPanels.cpp
     editor/EditorFeedback.cpp
     editor/EditorLayers.cpp
+    editor/EditorButtons.cpp
+    editor/EditorKeys.cpp
+    editor/EditorPanelToggles.cpp
     editor/InfoPanelToggleButton.cpp
     editor/InfoPanelDismissLayer.cpp
     editor/CallOutLauncher.cpp

@@ -132,7 +132,8 @@ TEST_F (EditorShowingTest, ClicksLeaveTheFocusWhereItWas)
     field.grabKeyboardFocus();
     ASSERT_TRUE (field.hasKeyboardFocus (false));
 
-    for (juce::Component* target : std::initializer_list<juce::Component*> { &e.warmButton, &e.stateBButton,
+    // B first: the slot switch sets every slot parameter.
+    for (juce::Component* target : std::initializer_list<juce::Component*> { &e.stateBButton, &e.warmButton,
                                                                              &e.bypassButton, &e.infoPanelToggle,
                                                                              &e.nextPresetButton })
     {
