@@ -1,6 +1,7 @@
 // What the editor's bar buttons and commands do, without a window.
 #include "EditorScenes.h"
 #include "HostEar.h"
+#include "common/TempHome.h"
 #include "common/ui/UiHarness.h"
 #include "editor/EditorCommands.h"
 #include "editor/ProductLinks.h"
@@ -28,6 +29,8 @@ protected:
     juce::RangedAudioParameter& parameter (const char* id) { return *scene.processor.apvts.getParameter (id); }
     float value (const char* id) { return scene.processor.getRawValue (id); }
 
+    // Each test's own per-user files: a click on SHORTCUTS writes one.
+    kavro::test::TempHome home;
     OpenEditor scene;
     // Nothing reaches a real browser.
     juce::Array<juce::URL> opened;
@@ -252,7 +255,7 @@ TEST_F (EditorCommandsTest, TheLinkButtonDoesNothingUnderADisabledPanel)
 TEST_F (EditorCommandsTest, BypassAndGritCommandsAreOneTouchEach)
 {
     auto& e = editor();
-    for (const auto [command, id] : { std::pair { commandToggleBypass, ParamIds::bypassOn }, std::pair { commandToggleGrit, ParamIds::grit } })
+    for (const auto& [command, id] : { std::pair { commandToggleBypass, ParamIds::bypassOn }, std::pair { commandToggleGrit, ParamIds::grit } })
         for (const float expected : { 1.0f, 0.0f })
         {
             HostEar ear (parameter (id));
