@@ -1,7 +1,8 @@
 // Grabs the Standalone's window from the X server, crops the editor from its bottom edge (above
 // it JUCE's window adds its title bar and, while the input is muted, a notice) and compares it
-// with the editor rendered headless in the same state.
-//     kavro_standalone_editor_check <window id> <crop.png>
+// with the editor rendered headless in the same state, a scene of EditorScenes ("default" unless
+// named).
+//     kavro_standalone_editor_check <window id> <crop.png> [scene]
 // Exit 0 when they match, 1 when they differ, 2 on a usage or X error.
 #include "EditorScenes.h"
 #include "common/TempHome.h"
@@ -54,7 +55,7 @@ int main (int argc, char** argv)
 {
     if (argc < 3)
     {
-        std::cerr << "usage: kavro_standalone_editor_check <window id> <crop.png>\n";
+        std::cerr << "usage: kavro_standalone_editor_check <window id> <crop.png> [scene]\n";
         return 2;
     }
 
@@ -79,7 +80,12 @@ int main (int argc, char** argv)
         juce::PNGImageFormat().writeImageToStream (editor, out);
     }
 
-    auto scene = kavro::test::editor::openScene ("default");
+    auto scene = kavro::test::editor::openScene (argc > 3 ? argv[3] : "default");
+    if (scene == nullptr)
+    {
+        std::cerr << "no scene " << argv[3] << "\n";
+        return 2;
+    }
     const auto reference = kavro::test::ui::snapshot (*scene->editor);
 
     int differing = 0;
