@@ -35,11 +35,15 @@ void KavroAudioProcessorEditor::buttonClicked (juce::Button* button)
     if (destroying)
         return;
 
-    // The name opens the browser over itself: no flash there.
+    // The name opens the browser over itself (its own click callback): no flash there.
     if (auto* bar = dynamic_cast<BarButton*> (button); bar != nullptr && bar != &presetNameButton)
         startClickFlash (*bar, 1);
 
-    if (button == &stateAButton || button == &stateBButton)
+    if (button == &prevPresetButton || button == &nextPresetButton)
+    {
+        stepPreset (button == &prevPresetButton ? -1 : 1);
+    }
+    else if (button == &stateAButton || button == &stateBButton)
     {
         selectSlot (button == &stateBButton ? 1 : 0);
     }
@@ -84,13 +88,7 @@ void KavroAudioProcessorEditor::startClickFlash (BarButton& button, int pulses)
     if (flash.getParentComponent() != parent)
         parent->addChildComponent (flash);
     flash.setBounds (button.getBounds());
-
-    flash.holdMode = 0;
-    flash.fadeInMs = 60;
-    flash.fadeOutMs = 260;
-    flash.peakAlpha = 0.4f;
-    flash.repeatsLeft = pulses;
-    flash.startFadeIn();
+    flash.startFlash (60, 260, 0.4f, pulses);
 }
 
 void KavroAudioProcessorEditor::selectSlot (int slot)
@@ -101,6 +99,7 @@ void KavroAudioProcessorEditor::selectSlot (int slot)
         audioProcessor.selectSlotA();
 
     showActiveSlot();
+    refreshPresetLabel();
 }
 
 // OFF, SOFT, ROUND and round again.

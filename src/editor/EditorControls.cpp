@@ -72,12 +72,7 @@ void KavroAudioProcessorEditor::flashToggle (juce::Button& toggle, EphemeralOver
 
 void KavroAudioProcessorEditor::startToggleFlash (EphemeralOverlay& overlay)
 {
-    overlay.holdMode = 0;
-    overlay.fadeInMs = 60;
-    overlay.fadeOutMs = 260;
-    overlay.peakAlpha = 0.6f;
-    overlay.repeatsLeft = 1;
-    overlay.startFadeIn();
+    overlay.startFlash (60, 260, 0.6f, 1);
 }
 
 void KavroAudioProcessorEditor::styleValueLabel (juce::Colour textColour, juce::Label& label)

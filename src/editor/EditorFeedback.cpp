@@ -191,6 +191,7 @@ void KavroAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster*
         return;
 
     cachedStateCounter = counter;
+    refreshPresetLabel();
 
     // A restore or the A/B menu may have switched the active slot; a restore may have switched
     // the shortcuts.

@@ -46,6 +46,29 @@ void KavroAudioProcessorEditor::handleCommandMessage (int commandId)
             flipParameter (ParamIds::bypassOn);
             break;
 
+        case commandCopyStateToOther:
+        {
+            // A failed copy changes nothing but still flashes the other slot.
+            const auto other = audioProcessor.getStateSlots().getActiveSlot() == 0 ? 1 : 0;
+            if (audioProcessor.copyActiveSlotToOther())
+                showChangedSlot (other);
+            else
+                flashStateSlot (other);
+            break;
+        }
+
+        case commandTogglePresetMenu:
+            togglePresetCallout();
+            break;
+
+        case commandNextPreset:
+            buttonClicked (&nextPresetButton);
+            break;
+
+        case commandPreviousPreset:
+            buttonClicked (&prevPresetButton);
+            break;
+
         case commandToggleGrit:
         {
             flipParameter (ParamIds::grit);

@@ -43,8 +43,9 @@ void KavroAudioProcessorEditor::refreshOverlayOrder()
         if (flash.getParentComponent() == this && flash.isVisible())
             flash.toFront (false);
 
+    // Visible rather than showing: an editor drawn off screen is layered as on it.
     for (auto* box : { presetCallout.getComponent(), stateMenuBox.getComponent() })
-        if (box != nullptr && box->isShowing())
+        if (box != nullptr && box->isVisible())
             box->toFront (false);
 
     if (topDialog != nullptr)

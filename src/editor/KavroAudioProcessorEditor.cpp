@@ -101,6 +101,11 @@ KavroAudioProcessorEditor::KavroAudioProcessorEditor (KavroAudioProcessor& p)
     addAndMakeVisible (gainReductionMeter);
     setUpStageToggles();
     setUpFadersAndKnob();
+    if (! presetListCache.isValid())
+        rebuildPresetListCache();
+    refreshPresetLabel();
+    setUpPresetNameClick();
+    setUpStateMenuClicks();
     showInitialBypass();
     rtAsync.startTimer (16);
     showInitialGrit();

@@ -7,6 +7,8 @@
 #include "editor/KavroGRBar.h"
 #include "editor/KavroLEDBar.h"
 #include "editor/QorUiShortcuts.h"
+#include "presets/PresetListCache.h"
+#include "presets/PresetStepper.h"
 #include "processor/MessageThreadPoller.h"
 #include "rescale/JoinedUnderlay.h"
 #include "ui/AnimatedKavroTextButton.h"
@@ -25,11 +27,13 @@
 
 #include <array>
 #include <atomic>
+#include <map>
 #include <memory>
 #include <optional>
 
 class KavroAudioProcessor;
 class PresetManager;
+struct PresetNotice;
 
 // The plug-in's window content: one fixed 800 x 480 surface that the rescale shell shows
 // scaled. It owns every control, the looks and images they draw with, the parameter
@@ -86,9 +90,36 @@ public:
     // The white flash over a bar button, in its parent with its corners: pulses times.
     void startClickFlash (BarButton& button, int pulses);
 
+    // Presets, message thread only: the list, the name display, load, the browser, save, delete.
+    void rebuildPresetListCache();
+    void refreshPresetLabel();
+    // False when the preset could not be loaded (the user has been told).
+    bool loadPresetByName (const juce::String& key);
+    void togglePresetCallout();
+    void showPresetCalloutMenu();
+    void doSavePreset();
+    void savePresetWithName (const juce::String& name);
+    void confirmAndDeleteCurrent();
+
+    // The A/B slot menu and its four actions; a slot above 0 is B.
+    void showStateContextMenuForSlot (int slot, BarButton& button);
+    void copySlotToOther (int from, int to);
+    void copySlotState (int slot);
+    void pasteStateIntoSlot (int slot);
+    void resetSlotToDefault (int slot);
+    // Two white pulses over A (0) or B (1); any other value: the slot that is not active.
+    void flashStateSlot (int slot);
+
     Qorvane::rt::MessageThreadPoller rtAsync { [this] { handleAsyncUpdate(); } };
 
     PresetManager* presetManager = nullptr;
+    PresetListCache presetListCache;
+    // Previous and next pass a preset that failed to load.
+    PresetStepper presetStepper;
+    // Category to expanded, kept for every browser this editor opens.
+    std::map<juce::String, bool> presetCategoryExpanded;
+    // Millisecond-counter time before which a toggle does not reopen the browser.
+    juce::uint32 presetCalloutReopenAfterMs = 0;
     juce::Component::SafePointer<juce::CallOutBox> stateMenuBox;
     std::unique_ptr<TransparentCalloutLaf_Global> calloutLookAndFeel;
 
@@ -177,11 +208,14 @@ private:
     void removeParameterListeners();
     void connectCommands();
     void disconnectCommands();
+    void setUpPresetNameClick();
+    void setUpStateMenuClicks();
 
     void layOutHeader();
     void layOutPanels();
     void layOutMainControls();
 
+    void stepPreset (int direction);
     void selectSlot (int slot);
     void showActiveSlot();
     void cycleOption (std::atomic<int>& option, BarButton& button, const juce::String& label);
@@ -197,6 +231,12 @@ private:
 
     void showBypassVeil (bool on);
     void raiseTopDialog();
+    void showLoadedPreset();
+    void showNotice (const PresetNotice& notice);
+    void lockPresetBarHover();
+    void answerSaveDialog (int result, const juce::String& typedName);
+    void deleteConfirmedPreset (const juce::String& key);
+    void showChangedSlot (int slot);
     void cancelAnimations();
     void tagForGestureCapture (juce::Component& control, const juce::String& parameterID);
     // Neither takes the keyboard focus nor moves it on a click (a button that does not want the

@@ -9,6 +9,11 @@ list(APPEND KAVRO_UI_SOURCES
     editor/EditorButtons.cpp
     editor/EditorKeys.cpp
     editor/EditorPanelToggles.cpp
+    editor/EditorStepping.cpp
+    editor/EditorPresetLoad.cpp
+    editor/EditorPresetBrowser.cpp
+    editor/EditorPresetSaveDelete.cpp
+    editor/EditorStateMenu.cpp
     editor/InfoPanelToggleButton.cpp
     editor/InfoPanelDismissLayer.cpp
     editor/CallOutLauncher.cpp

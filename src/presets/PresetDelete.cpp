@@ -27,7 +27,7 @@ PresetNotice presetDeleteNotice (PresetDeleteResult result)
     {
         case PresetDeleteResult::deleted:
         case PresetDeleteResult::deletedSlotKept:  return {};
-        case PresetDeleteResult::defaultNotLoaded: return { "Preset not loaded", "We couldn't load this preset. Please try again." };
+        case PresetDeleteResult::defaultNotLoaded: return presetLoadNotice();
         case PresetDeleteResult::notSelected:      return { "Delete Preset", "No preset selected. Select a preset to delete." };
         case PresetDeleteResult::factoryPreset:    return { "Delete Preset", "Factory presets cannot be deleted." };
         case PresetDeleteResult::failed:           break;

@@ -9,3 +9,9 @@ struct PresetNotice
 
     bool isEmpty() const { return title.isEmpty(); }
 };
+
+// A preset that could not be loaded, whatever the reason.
+inline PresetNotice presetLoadNotice()
+{
+    return { "Preset not loaded", "We couldn't load this preset. Please try again." };
+}

@@ -36,6 +36,16 @@ void EphemeralOverlay::startFadeIn()
     startTimer (timerIntervalMs);
 }
 
+void EphemeralOverlay::startFlash (int inMs, int outMs, float peak, int pulses)
+{
+    holdMode = 0;
+    fadeInMs = inMs;
+    fadeOutMs = outMs;
+    peakAlpha = peak;
+    repeatsLeft = pulses;
+    startFadeIn();
+}
+
 void EphemeralOverlay::startFadeOut()
 {
     startAlpha = getAlpha();

@@ -33,6 +33,8 @@ public:
     void startFadeIn();
     // Fades out from the present alpha, then hides.
     void startFadeOut();
+    // A flash: in to the peak and out again, as many times as pulses, then hidden.
+    void startFlash (int inMs, int outMs, float peak, int pulses);
 
     void paint (juce::Graphics& g) override;
     void timerCallback() override;

@@ -157,4 +157,41 @@ TEST_F (EditorLifecycleTest, ClosingWhileTheStateMenuFadesOut)
     pumpMessages (300);
     EXPECT_TRUE (gone);
 }
+
+TEST_F (EditorLifecycleTest, ClosingWithThePresetBrowserOrTheStateMenuOpen)
+{
+    using Box = juce::Component::SafePointer<juce::CallOutBox>;
+    const std::function<Box (Editor&)> openers[] {
+        [] (Editor& e) { e.togglePresetCallout(); return Box (e.presetCallout.getComponent()); },
+        [] (Editor& e) { e.showStateContextMenuForSlot (1, e.stateBButton); return Box (e.stateMenuBox.getComponent()); },
+    };
+
+    for (const auto& openBox : openers)
+    {
+        const auto box = openBox (open());
+        ASSERT_NE (box.getComponent(), nullptr);
+        pumpMessages (100);
+        close();
+        pumpMessages (100);
+        EXPECT_EQ (box.getComponent(), nullptr);
+    }
+}
+
+TEST_F (EditorLifecycleTest, ClosingDuringTheSaveAndDeleteQuestionsAndALoadFlash)
+{
+    auto& e = open();
+    e.doSavePreset();
+    pumpMessages (50);
+    close();
+    pumpMessages (300);
+
+    auto& again = open();
+    again.loadPresetByName ("Factory/Drum Bus");
+    scene.processor.getStateSlots().setSlotPresetPath (0, "User/Nothing");
+    again.confirmAndDeleteCurrent();
+    pumpMessages (50);
+    close();
+    pumpMessages (300);
+    EXPECT_EQ (scene.processor.getSlotPresetPath (0), "User/Nothing") << "no answer came";
+}
 } // namespace

@@ -1,4 +1,5 @@
 #include "EditorScenes.h"
+#include "common/ui/UiHarness.h"
 
 namespace kavro::test::editor
 {
@@ -67,7 +68,7 @@ juce::TextEditor* findTextEditor (juce::Component& component)
 
 juce::StringArray sceneNames()
 {
-    return { "default", "bypass", "grit", "advanced", "extra", "info", "mono" };
+    return { "default", "bypass", "grit", "advanced", "extra", "info", "mono", "browser", "abmenu" };
 }
 
 std::unique_ptr<OpenEditor> openScene (const juce::String& name)
@@ -90,6 +91,12 @@ std::unique_ptr<OpenEditor> openScene (const juce::String& name)
         showExtraOptionsPanel (editor);
     if (name == "info")
         showInfoPanel (editor);
+    if (name == "browser")
+        editor.togglePresetCallout();
+    if (name == "abmenu")
+        editor.showStateContextMenuForSlot (0, editor.stateAButton);
+    if (name == "browser" || name == "abmenu")
+        ui::pumpMessages (300); // the box's fade-in and the bar's hover
 
     return scene;
 }

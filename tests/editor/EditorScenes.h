@@ -32,7 +32,8 @@ void showInfoPanel (KavroAudioProcessorEditor& editor);
 juce::TextEditor* findTextEditor (juce::Component& component);
 
 // The pictures the tests and the render tool make: "default", "bypass" and "grit" (each on
-// when the editor opens), "advanced", "extra" and "info" (the panel open), "mono".
+// when the editor opens), "advanced", "extra" and "info" (the panel open), "mono", "browser" (the
+// preset browser open) and "abmenu" (the menu of slot A open).
 juce::StringArray sceneNames();
 std::unique_ptr<OpenEditor> openScene (const juce::String& name);
 } // namespace kavro::test::editor

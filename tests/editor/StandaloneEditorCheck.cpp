@@ -1,8 +1,9 @@
 // Grabs the Standalone's window from the X server, crops the editor from its bottom edge (above
 // it JUCE's window adds its title bar and, while the input is muted, a notice) and compares it
-// with the editor rendered headless in the same state, a scene of EditorScenes ("default" unless
-// named).
-//     kavro_standalone_editor_check <window id> <crop.png> [scene]
+// with the editor rendered headless in the same state: a scene of EditorScenes ("default" unless
+// named). Given a preset name as well, it compares only the preset name on the header with a
+// headless editor in that scene showing that name.
+//     kavro_standalone_editor_check <window id> <crop.png> [scene [preset name]]
 // Exit 0 when they match, 1 when they differ, 2 on a usage or X error.
 #include "EditorScenes.h"
 #include "common/TempHome.h"
@@ -55,7 +56,7 @@ int main (int argc, char** argv)
 {
     if (argc < 3)
     {
-        std::cerr << "usage: kavro_standalone_editor_check <window id> <crop.png> [scene]\n";
+        std::cerr << "usage: kavro_standalone_editor_check <window id> <crop.png> [scene [preset name]]\n";
         return 2;
     }
 
@@ -86,14 +87,21 @@ int main (int argc, char** argv)
         std::cerr << "no scene " << argv[3] << "\n";
         return 2;
     }
+    auto area = scene->editor->getLocalBounds();
+    if (argc > 4)
+    {
+        scene->editor->presetNameButton.setButtonText (" " + juce::String::fromUTF8 (argv[4]) + " ");
+        area = scene->editor->presetNameButton.getBounds();
+    }
     const auto reference = kavro::test::ui::snapshot (*scene->editor);
 
     int differing = 0;
-    for (int y = 0; y < 480; ++y)
-        for (int x = 0; x < 800; ++x)
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
             if (channelDistance (editor.getPixelAt (x, y), reference.getPixelAt (x, y)) > 8)
                 ++differing;
 
-    std::cout << differing << " of " << 800 * 480 << " pixels differ from the headless picture\n";
-    return differing <= 800 * 480 / 100 ? 0 : 1;
+    const auto total = area.getWidth() * area.getHeight();
+    std::cout << differing << " of " << total << " pixels differ from the headless picture\n";
+    return differing <= total / 100 ? 0 : 1;
 }

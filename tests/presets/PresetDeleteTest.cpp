@@ -13,14 +13,6 @@ const juce::String deleteFailed ("We couldn't delete this preset. Please try aga
 
 class PresetDelete : public ProcessorPresetTest
 {
-protected:
-    juce::File place (const juce::String& relativePath)
-    {
-        const auto file = childFileExactly (store().presetRoot, relativePath);
-        file.getParentDirectory().createDirectory();
-        EXPECT_TRUE (file.replaceWithText (textOf (store().factoryDir.getChildFile ("Drum Bus.qor"))));
-        return file;
-    }
 };
 
 TEST_F (PresetDelete, DecisionTable)
@@ -61,7 +53,7 @@ TEST_F (PresetDelete, DecisionTable)
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.what);
-        const auto file = row.fileToPlace != nullptr ? place (row.fileToPlace) : juce::File();
+        const auto file = row.fileToPlace != nullptr ? placePreset (row.fileToPlace) : juce::File();
         processor.getStateSlots().setSlotPresetPath (0, row.key);
         processor.getStateSlots().setSlotPresetPath (1, row.key);
         setReal (processor, "inGainDb", 4.0f);

@@ -150,17 +150,8 @@ TEST_F (UserPresetSave, EveryFailureKeepsTheOldFileAndShowsItsNotice)
         std::function<bool()> restrictChild; // run in a child process when set
     };
 
-    const auto folderInTargetsPlace = [this]
-    {
-        userFile ("Mine").deleteFile();
-        userFile ("Mine").createDirectory();
-        userFile ("Mine").getChildFile ("inside").replaceWithText ("kept");
-    };
-    const auto fileInUserFoldersPlace = [this]
-    {
-        userDir().deleteRecursively();
-        userDir().replaceWithText ("not a folder");
-    };
+    const auto folderInTargetsPlace = [this] { putFolderInOldPresetsPlace(); };
+    const auto fileInUserFoldersPlace = [this] { putFileInUserFoldersPlace(); };
     const auto readOnlyUserFolder = [this] { openToEveryone (userDir(), 0555); };
     const auto noState = [this] { processor.apvts.state = juce::ValueTree(); return true; };
 
@@ -179,13 +170,10 @@ TEST_F (UserPresetSave, EveryFailureKeepsTheOldFileAndShowsItsNotice)
     {
         SCOPED_TRACE (row.what);
         makeWritable (userDir());
-        userDir().deleteRecursively();
-        userDir().deleteFile();
-        ASSERT_TRUE (userDir().createDirectory());
-        ASSERT_TRUE (userFile ("Mine").replaceWithText ("old preset"));
+        startWithOldPreset();
         if (row.prepare)
             row.prepare();
-        const auto before = userDir().existsAsFile() ? textOf (userDir()) : textOf (userFile ("Mine"));
+        const auto before = oldPresetText();
         const auto folderBefore = userDir().findChildFiles (juce::File::findFilesAndDirectories, true, "*").size();
 
         const auto save = [&] { return (int) processor.saveUserPreset (row.name); };
@@ -196,7 +184,7 @@ TEST_F (UserPresetSave, EveryFailureKeepsTheOldFileAndShowsItsNotice)
         EXPECT_EQ (presetSaveNotice ((PresetSaveError) code).message,
                    row.code == PresetSaveError::invalidTarget ? "This preset name can't be used. Please choose another name."
                                                               : "We couldn't save your preset. Please try again.");
-        EXPECT_EQ (userDir().existsAsFile() ? textOf (userDir()) : textOf (userFile ("Mine")), before);
+        EXPECT_EQ (oldPresetText(), before);
         EXPECT_EQ (userDir().findChildFiles (juce::File::findFilesAndDirectories, true, "*").size(), folderBefore);
         EXPECT_EQ (processor.getSlotPresetPath (0), "Factory/Default");
     }

@@ -30,6 +30,40 @@ protected:
 
     static juce::String textOf (const juce::File& f) { return f.loadFileAsString(); }
 
+    // A copy of a factory preset at this path below the presets folder.
+    juce::File placePreset (const juce::String& relativePath)
+    {
+        const auto file = childFileExactly (store().presetRoot, relativePath);
+        file.getParentDirectory().createDirectory();
+        EXPECT_TRUE (file.replaceWithText (textOf (store().factoryDir.getChildFile ("Drum Bus.qor"))));
+        return file;
+    }
+
+    // A failed save leaves this alone: the "User" folder anew with one old preset "Mine", and
+    // whatever a test then puts in the folder's or the preset's place.
+    void startWithOldPreset()
+    {
+        userDir().deleteRecursively();
+        userDir().deleteFile();
+        ASSERT_TRUE (userDir().createDirectory());
+        ASSERT_TRUE (userFile ("Mine").replaceWithText ("old preset"));
+    }
+
+    juce::String oldPresetText() { return userDir().existsAsFile() ? textOf (userDir()) : textOf (userFile ("Mine")); }
+
+    void putFileInUserFoldersPlace()
+    {
+        userDir().deleteRecursively();
+        userDir().replaceWithText ("not a folder");
+    }
+
+    void putFolderInOldPresetsPlace()
+    {
+        userFile ("Mine").deleteFile();
+        userFile ("Mine").createDirectory();
+        userFile ("Mine").getChildFile ("inside").replaceWithText ("kept");
+    }
+
 private:
     void clearStore()
     {
