@@ -295,6 +295,50 @@ TEST_F (EditorCommandsTest, TheAdvancedPanelCommandActsAsAClickOnPlus)
     EXPECT_FALSE (e.advancedPanel.isVisible());
 }
 
+TEST_F (EditorCommandsTest, CopyingToTheOtherSlotFlashesItTwice)
+{
+    auto& e = editor();
+    setParameter (scene.processor, ParamIds::inGainDb, 5.0f);
+    e.handleCommandMessage (commandCopyStateToOther);
+    EXPECT_EQ (e.clickFlashOverlay.getBounds(), e.stateBButton.getBounds());
+    EXPECT_EQ (e.clickFlashOverlay.repeatsLeft, 2);
+
+    e.handleCommandMessage (commandSwitchStateSlot);
+    EXPECT_EQ (value (ParamIds::inGainDb), 5.0f) << "B holds what A held";
+    e.handleCommandMessage (commandCopyStateToOther);
+    EXPECT_EQ (e.clickFlashOverlay.getBounds(), e.stateAButton.getBounds());
+}
+
+TEST_F (EditorCommandsTest, AFailedCopyChangesNothingButStillFlashes)
+{
+    auto& e = editor();
+    juce::MemoryBlock slotBBefore, slotBAfter;
+    ASSERT_TRUE (scene.processor.readSlotBlob (1, slotBBefore));
+    // A live state too large to be read back as a slot: the copy is refused.
+    for (int i = 0; i < 300; ++i)
+        scene.processor.apvts.state.appendChild (juce::ValueTree ("EXTRA"), nullptr);
+    ASSERT_FALSE (scene.processor.readSlotBlob (0, slotBAfter));
+
+    e.handleCommandMessage (commandCopyStateToOther);
+    ASSERT_TRUE (scene.processor.readSlotBlob (1, slotBAfter));
+    EXPECT_EQ (slotBAfter, slotBBefore);
+    EXPECT_TRUE (e.clickFlashOverlay.isVisible());
+    EXPECT_EQ (e.clickFlashOverlay.getBounds(), e.stateBButton.getBounds());
+    EXPECT_EQ (e.clickFlashOverlay.repeatsLeft, 2);
+}
+
+TEST_F (EditorCommandsTest, TheNameOpensTheBrowserWithoutAFlash)
+{
+    auto& e = editor();
+    e.presetNameButton.triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_NE (e.presetCallout.getComponent(), nullptr);
+    EXPECT_FALSE (e.clickFlashOverlay.isVisible());
+
+    e.handleCommandMessage (commandTogglePresetMenu);
+    EXPECT_EQ (e.presetCallout.getComponent(), nullptr) << "P closes it";
+}
+
 TEST_F (EditorCommandsTest, OtherIdsDoNothing)
 {
     auto& e = editor();

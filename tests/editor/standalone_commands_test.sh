@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Drives the real Standalone on a virtual display with X input, as a user does: a click on the
-# editor gives it the keys, then B, I and G, the logo and a click outside it, each checked against
-# the editor rendered headless in the same state and undone again. Every step leaves its picture
-# in the output folder.
+# editor gives it the keys, then B, I and G, the logo and a click outside it, Shift with the arrow
+# keys and a click on the preset name, each checked against the editor rendered headless in the
+# same state and undone again. Every step leaves its picture in the output folder.
 # Usage: standalone_commands_test.sh <Standalone program> <kavro_standalone_editor_check> <output folder>
 set -euo pipefail
 app="$1" check="$2" out="$3"
@@ -27,12 +27,13 @@ HOME="$home" xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" bash -c '
   # Fades and flashes end within a second.
   settle() { sleep 1; }
   step=0
+  # expect <step> <scene> [preset name]: the editor shows the scene, or only the name when given.
   expect() {
     step=$(( step + 1 ))
     local name
     name=$(printf "%02d-%s" "$step" "$1")
-    if ! "$check" "$wid" "$out/$name.png" "$2"; then
-      echo "FAILED at step $name: the editor does not show the $2 scene"
+    if ! "$check" "$wid" "$out/$name.png" "${@:2}"; then
+      echo "FAILED at step $name: the editor does not show ${*:2}"
       exit 1
     fi
     echo "ok: $name"
@@ -64,4 +65,16 @@ HOME="$home" xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" bash -c '
   expect info-open info
   click 500 440; settle
   expect info-closed-by-a-click-outside default
+
+  xdotool key shift+Right; settle
+  expect next-preset default "808 Texture"
+  xdotool key shift+Left; settle
+  expect previous-preset default
+
+  click 368 32
+  # Off the name, where the pointer leaves the list alone.
+  xdotool mousemove $(( left + 700 )) $(( top + 20 )); settle
+  expect browser-open browser
+  sleep 2
+  expect browser-still-open browser
 ' "$app" "$check" "$out"
