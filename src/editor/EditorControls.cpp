@@ -58,12 +58,16 @@ void KavroAudioProcessorEditor::attachFlashOverlay (juce::Button& button, Epheme
     {
         if (previous)
             previous();
-        if (destroying)
-            return;
-        overlay.setBounds (button.getBounds());
-        overlay.toFront (false);
-        startToggleFlash (overlay);
+        if (! destroying)
+            flashToggle (button, overlay);
     };
+}
+
+void KavroAudioProcessorEditor::flashToggle (juce::Button& toggle, EphemeralOverlay& overlay)
+{
+    overlay.setBounds (toggle.getBounds());
+    overlay.toFront (false);
+    startToggleFlash (overlay);
 }
 
 void KavroAudioProcessorEditor::startToggleFlash (EphemeralOverlay& overlay)

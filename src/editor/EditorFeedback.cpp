@@ -1,5 +1,6 @@
 #include "editor/KavroAudioProcessorEditor.h"
 
+#include "editor/ShortcutSwitch.h"
 #include "processor/KavroAudioProcessor.h"
 #include "ui/Palette.h"
 
@@ -13,6 +14,8 @@ const juce::Colour accentHoverPink { 0xffe893afu };
 const juce::Colour aggroHoverPink { 0xffeeaec3u };
 const juce::Colour optionHoverPink { 0xffe88aa1u };
 const juce::Colour optionHoverDim { 0x262d2d2du };
+const juce::Colour shortcutsOnPink { 0xffd368acu };
+const juce::Colour shortcutsHoverPink { 0xffdc91c2u };
 
 void setTextIfChanged (juce::Button& button, const juce::String& text)
 {
@@ -34,14 +37,6 @@ void applyLook (BarButton& button, const juce::String& text, std::optional<bool>
     button.hoverToCustom = true;
     button.hoverOutline = false;
     button.repaint();
-}
-
-// The current choice index of a parameter, or nothing when the tree lacks it.
-std::optional<int> choiceIndex (juce::AudioProcessorValueTreeState& state, const char* id)
-{
-    if (auto* value = state.getRawParameterValue (id))
-        return juce::roundToInt (value->load());
-    return std::nullopt;
 }
 } // namespace
 
@@ -173,12 +168,17 @@ void KavroAudioProcessorEditor::readChoiceButtons()
 {
     updateClampLinkButton();
 
-    auto& state = audioProcessor.apvts;
-    if (auto mode = choiceIndex (state, ParamIds::mode))
+    if (auto mode = currentChoice (ParamIds::mode))
         updateModeButton (*mode > 0 ? 1 : 0);
-    if (auto limiter = choiceIndex (state, ParamIds::safeLimiterMode))
+    if (auto limiter = currentChoice (ParamIds::safeLimiterMode))
         updateSafeLimiterButton (juce::jlimit (0, 2, *limiter));
+}
 
+std::optional<int> KavroAudioProcessorEditor::currentChoice (const char* parameterID) const
+{
+    if (auto* value = audioProcessor.apvts.getRawParameterValue (parameterID))
+        return juce::roundToInt (value->load());
+    return std::nullopt;
 }
 
 void KavroAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
@@ -193,7 +193,17 @@ void KavroAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster*
     cachedStateCounter = counter;
     refreshPresetLabel();
 
-    // A restore or the A/B menu may have switched the active slot.
+    // A restore or the A/B menu may have switched the active slot; a restore may have switched
+    // the shortcuts.
+    showActiveSlot();
+    updateShortcutsButton();
+
+    refreshOverlayOrder();
+    repaint();
+}
+
+void KavroAudioProcessorEditor::showActiveSlot()
+{
     const bool slotAActive = audioProcessor.getStateSlots().getActiveSlot() == 0;
     for (auto [button, on] : { std::pair { &stateAButton, slotAActive }, std::pair { &stateBButton, ! slotAActive } })
         if (button->selected != on)
@@ -201,9 +211,6 @@ void KavroAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster*
             button->selected = on;
             button->repaint();
         }
-
-    refreshOverlayOrder();
-    repaint();
 }
 
 //==============================================================================
@@ -232,7 +239,7 @@ void KavroAudioProcessorEditor::updateClampLinkButton()
         clampLinkButton.setEnabled (true);
         clampLinkButton.setInterceptsMouseClicks (true, true);
 
-        if (auto link = choiceIndex (audioProcessor.apvts, ParamIds::clampLinkMode))
+        if (auto link = currentChoice (ParamIds::clampLinkMode))
         {
             if (*link == 0)
                 applyLook (clampLinkButton, "STEREO", false, Palette::buttonFace, juce::Colours::white, hoverGrey);
@@ -264,6 +271,14 @@ void KavroAudioProcessorEditor::updateSvTptButton()
         applyLook (svTptButton, "SV TPT", true, Palette::accent, Palette::buttonFace, optionHoverPink);
     else
         applyLook (svTptButton, "OFF", false, Palette::buttonFace, Palette::textDim, optionHoverDim);
+}
+
+void KavroAudioProcessorEditor::updateShortcutsButton()
+{
+    if (areShortcutsEnabled (audioProcessor))
+        applyLook (shortcutsButton, "SHORTCUTS", true, shortcutsOnPink, juce::Colours::white, shortcutsHoverPink);
+    else
+        applyLook (shortcutsButton, "SHORTCUTS", false, Palette::buttonFace, juce::Colours::white, hoverGrey);
 }
 
 void KavroAudioProcessorEditor::applyGritTextColours (bool gritOn)

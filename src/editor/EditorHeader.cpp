@@ -14,8 +14,7 @@ void KavroAudioProcessorEditor::setUpHeader()
 
     for (auto* button : headerButtons())
         leaveFocusAlone (*button);
-    for (auto* button : { &modeButton, &safeLimiterButton, &clampLinkButton, &optionOneButton, &optionTwoButton,
-                          &svTptButton, &manualButton, &websiteButton, &shortcutsButton })
+    for (auto* button : panelButtons())
         leaveFocusAlone (*button);
     leaveFocusAlone (infoPanelToggle);
 

@@ -105,13 +105,5 @@ void KavroAudioProcessorEditor::flashStateSlot (int slot)
     if (slot != 0 && slot != 1)
         slot = audioProcessor.getStateSlots().getActiveSlot() == 0 ? 1 : 0;
 
-    auto& button = slot == 0 ? stateAButton : stateBButton;
-    auto& flash = clickFlashOverlay;
-    if (flash.getParentComponent() != this)
-        addChildComponent (flash);
-
-    flash.fillColour = juce::Colours::white;
-    flash.corners = button.corners;
-    flash.setBounds (button.getBounds());
-    flash.startFlash (60, 260, 0.4f, 2);
+    startClickFlash (slot == 0 ? stateAButton : stateBButton, 2);
 }

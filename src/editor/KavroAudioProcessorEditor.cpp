@@ -1,5 +1,6 @@
 #include "editor/KavroAudioProcessorEditor.h"
 
+#include "editor/ShortcutSwitch.h"
 #include "processor/KavroAudioProcessor.h"
 #include "resources/EmbeddedResources.h"
 #include "ui/EmbeddedTypefaces.h"
@@ -47,6 +48,13 @@ KavroAudioProcessorEditor::KavroAudioProcessorEditor (KavroAudioProcessor& p)
       levelMeter (p),
       gainReductionMeter (p)
 {
+    joinShortcutSwitch (shortcutSubscription, audioProcessor, [this]
+                        {
+                            if (! destroying)
+                                updateShortcutsButton();
+                        });
+    updateShortcutsButton();
+
     tagForGestureCapture (modeButton, ParamIds::mode);
     tagForGestureCapture (safeLimiterButton, ParamIds::safeLimiterMode);
     tagForGestureCapture (clampLinkButton, ParamIds::clampLinkMode);
@@ -77,6 +85,7 @@ KavroAudioProcessorEditor::KavroAudioProcessorEditor (KavroAudioProcessor& p)
     setUpOverlays();
     setUpPanels();
     setUpInfoPanel();
+    connectCommands();
 
     // A change between here and the first reads below would be lost without the listeners.
     registerParameterListeners();
@@ -105,6 +114,7 @@ KavroAudioProcessorEditor::KavroAudioProcessorEditor (KavroAudioProcessor& p)
 
 KavroAudioProcessorEditor::~KavroAudioProcessorEditor()
 {
+    shortcutSubscription.unsubscribe();
     rtAsync.stop();
     rtAsync.clearPending();
     destroying = true;
@@ -120,6 +130,7 @@ KavroAudioProcessorEditor::~KavroAudioProcessorEditor()
     stateBButton.onPopupClick = nullptr;
     advancedToggleButton.onClick = nullptr;
     infoPanelToggle.onClick = nullptr;
+    disconnectCommands();
 
     for (auto* attachment : { &inGainAttachment, &outGainAttachment, &clampCeilAttachment, &releaseAttachment,
                               &hpfAttachment, &lpfAttachment })
@@ -151,6 +162,12 @@ std::array<BarButton*, 7> KavroAudioProcessorEditor::headerButtons() noexcept
 {
     return { &prevPresetButton, &presetNameButton, &nextPresetButton, &stateAButton, &stateBButton,
              &advancedToggleButton, &bypassButton };
+}
+
+std::array<BarButton*, 9> KavroAudioProcessorEditor::panelButtons() noexcept
+{
+    return { &modeButton, &safeLimiterButton, &clampLinkButton, &optionOneButton, &optionTwoButton, &svTptButton,
+             &manualButton, &websiteButton, &shortcutsButton };
 }
 
 std::array<AnimatedKavroTextButton*, 6> KavroAudioProcessorEditor::stageToggles() noexcept

@@ -6,7 +6,9 @@
 #include "editor/InfoPanelToggleButton.h"
 #include "editor/KavroGRBar.h"
 #include "editor/KavroLEDBar.h"
+#include "editor/QorUiShortcuts.h"
 #include "presets/PresetListCache.h"
+#include "presets/PresetStepper.h"
 #include "processor/MessageThreadPoller.h"
 #include "rescale/JoinedUnderlay.h"
 #include "ui/AnimatedKavroTextButton.h"
@@ -27,6 +29,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <optional>
 
 class KavroAudioProcessor;
 class PresetManager;
@@ -38,6 +41,7 @@ struct PresetNotice;
 class KavroAudioProcessorEditor : public qorAaxAutomation::Editor,
                                   public QorDialog::DialogOwner,
                                   public juce::ComponentListener,
+                                  public juce::Button::Listener,
                                   public juce::ChangeListener,
                                   public juce::AudioProcessorValueTreeState::Listener,
                                   public juce::AsyncUpdater
@@ -51,10 +55,15 @@ public:
     static constexpr int headerHeight = 64;
 
     void paint (juce::Graphics&) override {}
+    bool keyPressed (const juce::KeyPress&) override;
     void resized() override;
+    // The ids of EditorCommands; any other does nothing.
+    void handleCommandMessage (int commandId) override;
 
     // Any thread: hands bypass, grit and the choice buttons to handleAsyncUpdate.
     void parameterChanged (const juce::String& parameterID, float newValue) override;
+    // Every bar button of the header and the panels.
+    void buttonClicked (juce::Button*) override;
     void handleAsyncUpdate() override;
     void componentVisibilityChanged (juce::Component&) override;
     void componentBeingDeleted (juce::Component&) override;
@@ -73,6 +82,13 @@ public:
     void updateSvTptButton();
     void applyGritTextColours (bool gritOn);
     void startToggleFlash (EphemeralOverlay& overlay);
+    void updateShortcutsButton();
+
+    // Commands, message thread only.
+    void toggleAdvancedPanel();
+    void toggleInfoPanel();
+    // The white flash over a bar button, in its parent with its corners: pulses times.
+    void startClickFlash (BarButton& button, int pulses);
 
     // Presets, message thread only: the list, the name display, load, the browser, save, delete.
     void rebuildPresetListCache();
@@ -98,6 +114,8 @@ public:
 
     PresetManager* presetManager = nullptr;
     PresetListCache presetListCache;
+    // Previous and next pass a preset that failed to load.
+    PresetStepper presetStepper;
     // Category to expanded, kept for every browser this editor opens.
     std::map<juce::String, bool> presetCategoryExpanded;
     // Millisecond-counter time before which a toggle does not reopen the browser.
@@ -110,6 +128,7 @@ public:
 
     juce::Image backgroundImage, gritBackgroundImage, knobImage, whiteThumbImage, pinkThumbImage;
     std::unique_ptr<GritBackgroundLayer> gritBackground;
+    qorUiShortcuts::Subscription shortcutSubscription;
 
     std::atomic<bool> bypassPending { false }, bypassPendingValue { false }, gritPending { false },
         gritPendingValue { false }, choiceButtonsPending { false };
@@ -156,6 +175,7 @@ public:
 
     // Children and groups in the orders the editor walks them.
     std::array<BarButton*, 7> headerButtons() noexcept;
+    std::array<BarButton*, 9> panelButtons() noexcept;
     std::array<AnimatedKavroTextButton*, 6> stageToggles() noexcept;
     std::array<InteractiveSlider*, 6> sliders() noexcept;
 
@@ -186,12 +206,28 @@ private:
     void readChoiceButtons();
     void registerParameterListeners();
     void removeParameterListeners();
+    void connectCommands();
+    void disconnectCommands();
     void setUpPresetNameClick();
     void setUpStateMenuClicks();
 
     void layOutHeader();
     void layOutPanels();
     void layOutMainControls();
+
+    void stepPreset (int direction);
+    void selectSlot (int slot);
+    void showActiveSlot();
+    void cycleOption (std::atomic<int>& option, BarButton& button, const juce::String& label);
+    void clickChoiceButton (juce::Button& button);
+    void toggleExtraOptions();
+    void flashToggle (juce::Button& toggle, EphemeralOverlay& overlay);
+    // The current choice index of a parameter, or nothing when the tree lacks it.
+    std::optional<int> currentChoice (const char* parameterID) const;
+    // Sets a parameter, in real units, as one touch for the host: begin, set, end.
+    void setParameterAsGesture (const char* parameterID, float value);
+    // Switches an on/off parameter as one touch; nothing when the tree lacks it.
+    void flipParameter (const char* parameterID);
 
     void showBypassVeil (bool on);
     void raiseTopDialog();

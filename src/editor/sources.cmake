@@ -6,6 +6,10 @@ list(APPEND KAVRO_UI_SOURCES
     editor/EditorPanels.cpp
     editor/EditorFeedback.cpp
     editor/EditorLayers.cpp
+    editor/EditorButtons.cpp
+    editor/EditorKeys.cpp
+    editor/EditorPanelToggles.cpp
+    editor/EditorStepping.cpp
     editor/EditorPresetLoad.cpp
     editor/EditorPresetBrowser.cpp
     editor/EditorPresetSaveDelete.cpp

@@ -11,6 +11,7 @@ list(APPEND KAVRO_CORE_SOURCES
     presets/PresetNames.cpp
     presets/PresetOrder.cpp
     presets/PresetPaths.cpp
+    presets/PresetStepper.cpp
     presets/SafeFileWrite.cpp
     presets/UserPresetSave.cpp)
 

@@ -1,4 +1,5 @@
 #include "EditorScenes.h"
+#include "HostEar.h"
 #include "common/ui/UiHarness.h"
 
 #include <gtest/gtest.h>
@@ -10,27 +11,6 @@ namespace
 using namespace kavro::test::editor;
 using namespace kavro::test::ui;
 using Editor = KavroAudioProcessorEditor;
-
-// What the host hears from one parameter: value changes and gesture edges, in order.
-class HostEar : private juce::AudioProcessorParameter::Listener
-{
-public:
-    explicit HostEar (juce::AudioProcessorParameter& p) : parameter (p) { parameter.addListener (this); }
-    ~HostEar() override { parameter.removeListener (this); }
-
-    std::vector<std::string> events;
-
-private:
-    void parameterValueChanged (int, float) override
-    {
-        if (events.empty() || events.back() != "value")
-            events.emplace_back ("value");
-    }
-
-    void parameterGestureChanged (int, bool starting) override { events.emplace_back (starting ? "begin" : "end"); }
-
-    juce::AudioProcessorParameter& parameter;
-};
 
 struct AttachmentCase
 {

@@ -56,6 +56,16 @@ void showInfoPanel (KavroAudioProcessorEditor& editor)
     editor.refreshOverlayOrder();
 }
 
+juce::TextEditor* findTextEditor (juce::Component& component)
+{
+    if (auto* field = dynamic_cast<juce::TextEditor*> (&component))
+        return field;
+    for (auto* child : component.getChildren())
+        if (auto* field = findTextEditor (*child))
+            return field;
+    return nullptr;
+}
+
 juce::StringArray sceneNames()
 {
     return { "default", "bypass", "grit", "advanced", "extra", "info", "mono", "browser", "abmenu" };

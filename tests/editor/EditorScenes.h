@@ -28,6 +28,9 @@ void showAdvancedPanel (KavroAudioProcessorEditor& editor);
 void showExtraOptionsPanel (KavroAudioProcessorEditor& editor);
 void showInfoPanel (KavroAudioProcessorEditor& editor);
 
+// The first text editor in the component or among its children, or null.
+juce::TextEditor* findTextEditor (juce::Component& component);
+
 // The pictures the tests and the render tool make: "default", "bypass" and "grit" (each on
 // when the editor opens), "advanced", "extra" and "info" (the panel open), "mono", "browser" (the
 // preset browser open) and "abmenu" (the menu of slot A open).

@@ -76,16 +76,7 @@ TEST_F (EditorShowingTest, ANameFieldKeepsTheFocus)
     if (field == nullptr)
     {
         // The dialog focuses its field once it appears; put the focus there as a user would.
-        std::function<juce::TextEditor*(juce::Component&)> findField = [&] (juce::Component& c) -> juce::TextEditor*
-        {
-            if (auto* t = dynamic_cast<juce::TextEditor*> (&c))
-                return t;
-            for (auto* child : c.getChildren())
-                if (auto* t = findField (*child))
-                    return t;
-            return nullptr;
-        };
-        field = findField (*e.topDialog);
+        field = findTextEditor (*e.topDialog);
         ASSERT_NE (field, nullptr);
         field->grabKeyboardFocus();
     }
@@ -132,7 +123,8 @@ TEST_F (EditorShowingTest, ClicksLeaveTheFocusWhereItWas)
     field.grabKeyboardFocus();
     ASSERT_TRUE (field.hasKeyboardFocus (false));
 
-    for (juce::Component* target : std::initializer_list<juce::Component*> { &e.warmButton, &e.stateBButton,
+    // B first: the slot switch sets every slot parameter.
+    for (juce::Component* target : std::initializer_list<juce::Component*> { &e.stateBButton, &e.warmButton,
                                                                              &e.bypassButton, &e.infoPanelToggle,
                                                                              &e.nextPresetButton })
     {

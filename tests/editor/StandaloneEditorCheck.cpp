@@ -1,8 +1,9 @@
 // Grabs the Standalone's window from the X server, crops the editor from its bottom edge (above
 // it JUCE's window adds its title bar and, while the input is muted, a notice) and compares it
-// with the editor rendered headless in the same state. Given a preset name, it compares only the
-// preset name on the header with a headless editor showing that name.
-//     kavro_standalone_editor_check <window id> <crop.png> [preset name]
+// with the editor rendered headless in the same state: a scene of EditorScenes ("default" unless
+// named). Given a preset name as well, it compares only the preset name on the header with a
+// headless editor in that scene showing that name.
+//     kavro_standalone_editor_check <window id> <crop.png> [scene [preset name]]
 // Exit 0 when they match, 1 when they differ, 2 on a usage or X error.
 #include "EditorScenes.h"
 #include "common/TempHome.h"
@@ -55,7 +56,7 @@ int main (int argc, char** argv)
 {
     if (argc < 3)
     {
-        std::cerr << "usage: kavro_standalone_editor_check <window id> <crop.png> [preset name]\n";
+        std::cerr << "usage: kavro_standalone_editor_check <window id> <crop.png> [scene [preset name]]\n";
         return 2;
     }
 
@@ -80,11 +81,16 @@ int main (int argc, char** argv)
         juce::PNGImageFormat().writeImageToStream (editor, out);
     }
 
-    auto scene = kavro::test::editor::openScene ("default");
-    auto area = scene->editor->getLocalBounds();
-    if (argc > 3)
+    auto scene = kavro::test::editor::openScene (argc > 3 ? argv[3] : "default");
+    if (scene == nullptr)
     {
-        scene->editor->presetNameButton.setButtonText (" " + juce::String::fromUTF8 (argv[3]) + " ");
+        std::cerr << "no scene " << argv[3] << "\n";
+        return 2;
+    }
+    auto area = scene->editor->getLocalBounds();
+    if (argc > 4)
+    {
+        scene->editor->presetNameButton.setButtonText (" " + juce::String::fromUTF8 (argv[4]) + " ");
         area = scene->editor->presetNameButton.getBounds();
     }
     const auto reference = kavro::test::ui::snapshot (*scene->editor);

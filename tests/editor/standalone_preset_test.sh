@@ -42,7 +42,7 @@ HOME="$home" xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" bash -c '
   sleep 1.5
   [ -f "$preset" ] || fail "no preset file after Save Preset"
   rest
-  "$check" "$wid" "$pictures/saved.png" "E2E Keeper" || fail "the name does not show the saved preset"
+  "$check" "$wid" "$pictures/saved.png" default "E2E Keeper" || fail "the name does not show the saved preset"
 
   click 368 32 2                   # FACTORY, USER, E2E Keeper, separator, save, delete
   click 368 "$(row 5)"             # Delete Current Preset
@@ -50,5 +50,5 @@ HOME="$home" xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" bash -c '
   sleep 1.5
   [ ! -e "$preset" ] || fail "the preset file is still there"
   rest
-  "$check" "$wid" "$pictures/deleted.png" "Default" || fail "the name does not show Default"
+  "$check" "$wid" "$pictures/deleted.png" default "Default" || fail "the name does not show Default"
   echo "saved and deleted through the Standalone"' "$app" "$check" "$pictures"
