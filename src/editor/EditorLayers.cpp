@@ -55,21 +55,28 @@ void KavroAudioProcessorEditor::refreshOverlayOrder()
     }
 }
 
-void KavroAudioProcessorEditor::dismissPresetCallout()
+// True on the message thread; elsewhere the call is posted to it (unless the editor is going)
+// and the caller returns.
+bool KavroAudioProcessorEditor::isOnMessageThreadElsePost (void (KavroAudioProcessorEditor::*method)())
 {
     if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
-        return;
+        return false;
+    if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+        return true;
 
-    if (! juce::MessageManager::getInstance()->isThisTheMessageThread())
-    {
-        if (! destroying)
-            juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<KavroAudioProcessorEditor> (this)]
-                                             {
-                                                 if (safe != nullptr)
-                                                     safe->dismissPresetCallout();
-                                             });
+    if (! destroying)
+        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<KavroAudioProcessorEditor> (this), method]
+                                         {
+                                             if (safe != nullptr)
+                                                 (safe.getComponent()->*method)();
+                                         });
+    return false;
+}
+
+void KavroAudioProcessorEditor::dismissPresetCallout()
+{
+    if (! isOnMessageThreadElsePost (&KavroAudioProcessorEditor::dismissPresetCallout))
         return;
-    }
 
     if (auto* box = presetCallout.getComponent())
     {
@@ -93,19 +100,8 @@ void KavroAudioProcessorEditor::dismissPresetCallout()
 
 void KavroAudioProcessorEditor::dismissStateContextMenu()
 {
-    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+    if (! isOnMessageThreadElsePost (&KavroAudioProcessorEditor::dismissStateContextMenu))
         return;
-
-    if (! juce::MessageManager::getInstance()->isThisTheMessageThread())
-    {
-        if (! destroying)
-            juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<KavroAudioProcessorEditor> (this)]
-                                             {
-                                                 if (safe != nullptr)
-                                                     safe->dismissStateContextMenu();
-                                             });
-        return;
-    }
 
     if (auto* box = stateMenuBox.getComponent())
     {

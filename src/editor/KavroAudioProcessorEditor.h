@@ -190,6 +190,7 @@ public:
     void styleFilterLabel (juce::Label& label, const juce::String& text);
 
 private:
+    bool isOnMessageThreadElsePost (void (KavroAudioProcessorEditor::*method)());
     void loadImagesAndLooks();
     void setUpBackground();
     void setUpHeader();
