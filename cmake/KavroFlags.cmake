@@ -16,22 +16,15 @@ endfunction()
 function(kavro_target_flags target)
     target_link_libraries(${target} PRIVATE juce::juce_recommended_warning_flags)
     target_compile_options(${target} PRIVATE -Wshadow)
+    # A batch of files compiled as one includes the others: their anonymous namespaces are not
+    # "in a header".
+    if(KAVRO_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
     set_target_properties(${target} PROPERTIES
+        UNITY_BUILD ${KAVRO_UNITY}
+        UNITY_BUILD_BATCH_SIZE 8
         VISIBILITY_INLINES_HIDDEN TRUE
         C_VISIBILITY_PRESET hidden
         CXX_VISIBILITY_PRESET hidden)
-endfunction()
-
-# kavro_precompile(<target> <header>...): the heavy third-party headers, compiled once per target.
-function(kavro_precompile target)
-    if(KAVRO_PCH)
-        list(TRANSFORM ARGN PREPEND "<")
-        list(TRANSFORM ARGN APPEND ">")
-        target_precompile_headers(${target} PRIVATE ${ARGN})
-        # Clang stamps the build time into a precompiled header, which makes every file that uses
-        # it miss the compiler cache in a new build folder.
-        if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-            target_compile_options(${target} PRIVATE -Xclang -fno-pch-timestamp)
-        endif()
-    endif()
 endfunction()

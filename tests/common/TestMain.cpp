@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include <cstdlib>
 #include <dlfcn.h>
+#include <string>
 
 namespace
 {
@@ -26,11 +28,30 @@ void installHarmlessXErrorHandler()
         if (auto* setHandler = reinterpret_cast<SetErrorHandler> (dlsym (x11, "XSetErrorHandler")))
             setHandler (ignoreXError);
 }
+// A window test run by CTest with a resource spec gets a virtual display of its own
+// ("id:<display number>,slots:1"), so several run side by side.
+void useDisplayFromCTest()
+{
+    const auto* group = std::getenv ("CTEST_RESOURCE_GROUP_0_DISPLAY");
+
+    if (group == nullptr)
+        return;
+
+    const std::string spec (group);
+    const auto start = spec.find ("id:");
+
+    if (start == std::string::npos)
+        return;
+
+    const auto id = spec.substr (start + 3, spec.find (',', start) - start - 3);
+    setenv ("DISPLAY", (":" + id).c_str(), 1);
+}
 } // namespace
 
 int main (int argc, char** argv)
 {
     kavro::test::TempHome home;
+    useDisplayFromCTest();
     ::testing::InitGoogleTest (&argc, argv);
     installHarmlessXErrorHandler();
     const juce::ScopedJuceInitialiser_GUI juce;

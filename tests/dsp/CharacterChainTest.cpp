@@ -1,4 +1,5 @@
 #include "EngineHarness.h"
+#include "SampleChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -6,21 +7,10 @@ using namespace kavro::test;
 
 namespace
 {
-bool isNormalOrZero (float v) { return v == 0.0f || std::isnormal (v); }
-
 void allStagesOn (Qorvane::dsp::EngineParameters& p, int mode)
 {
     p.warm = p.clara = p.trafo = p.tube = p.grit = p.fx = true;
     p.mode = mode;
-}
-
-// The largest step between neighbouring samples of channel 0 in [from, to).
-float largestStep (const std::vector<float>& x, size_t from, size_t to)
-{
-    float step = 0.0f;
-    for (size_t i = from + 1; i < to; ++i)
-        step = std::max (step, std::abs (x[i] - x[i - 1]));
-    return step;
 }
 } // namespace
 

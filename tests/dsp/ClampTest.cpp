@@ -137,7 +137,7 @@ TEST (Clamp, ChunksGiveExactlyTheFrameByFrameResult)
 
     for (const auto& c : cases)
         for (int shape : { Clamp::hard, Clamp::soft, Clamp::round })
-            for (auto signal : { Signal::noise, Signal::sine, Signal::edge })
+            for (auto signal : { SignalKind::noise, SignalKind::sine, SignalKind::edge })
                 for (int chunkLength : { 1, 3, 4, 127, 128, 129, 512 })
                 {
                     SCOPED_TRACE (testing::Message() << c.name << ", shape " << shape << ", signal " << (int) signal

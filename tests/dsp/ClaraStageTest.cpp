@@ -7,11 +7,6 @@ using namespace Qorvane::dsp;
 
 using namespace kavro::test;
 
-namespace
-{
-constexpr double fs = 48000.0;
-}
-
 // Figures: a cookbook peak has the gain A^2 at its centre, 40 log10 A dB:
 // A = 1.1885022 gives +3.00 dB at 3 kHz (Modern), A = 1.3335215 +5.00 dB at 2.4 kHz (Vintage).
 // Far from both centres the gain returns to 0 dB.

@@ -77,8 +77,6 @@ std::unique_ptr<AnyStage> makeStage (int index)
 
 const char* const stageNames[] { "warm", "clara", "trafo", "tube", "grit", "fx" };
 constexpr int numStages = 6;
-
-bool isNormalOrZero (float v) { return v == 0.0f || std::isnormal (v); }
 } // namespace
 
 TEST (EveryStage, StableAndFiniteAtEverySampleRate)
@@ -135,7 +133,6 @@ TEST (EveryStage, ModeBlendIsContinuous)
     // 0.5 s Modern, the 30 ms mode ramp (1440 steps at 48 kHz), 0.5 s Vintage, on a 200 Hz sine
     // at -3 dBFS. During the ramp no step between samples exceeds the larger step of the two
     // settled variants by more than the blend itself can add: |yV - yM| / 1440 per sample.
-    constexpr double fs = 48000.0;
     const int settle = 24000, ramp = 1440;
     const auto input = sine (200.0, 0.708, fs, 2 * settle + ramp);
     for (int s = 0; s < numStages; ++s)

@@ -17,8 +17,6 @@ using namespace kavro::test;
 
 namespace
 {
-constexpr double fs = 48000.0;
-
 // Lanes 0 and 1 repeated in lanes 2 and 3.
 Float4 lowHalves (Float4 x) { return __builtin_shufflevector (x, x, 0, 1, 0, 1); }
 

@@ -9,8 +9,6 @@ using namespace kavro::test;
 
 namespace
 {
-constexpr double fs = 48000.0;
-
 // Modern is a 175 Hz high-pass into a 1500 Hz low-pass, Vintage 250 Hz into 1100 Hz, each
 // damping 1.4144272; the tan pre-warp puts the corners an octave above the names. The expected
 // gains are |H(e^jw)| of those designs in double precision; a quiet signal leaves the Vintage

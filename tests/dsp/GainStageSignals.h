@@ -52,9 +52,9 @@ inline Qorvane::dsp::RampOrHeld held (const std::vector<float>& v, int start, in
 
 // Loud noise (with zeros of both signs), a loud sine, or samples on both sides of the level at
 // which a stage rests: at it, one float step under and over it, and quieter.
-enum class Signal { noise, sine, edge };
+enum class SignalKind { noise, sine, edge };
 
-inline std::vector<float> testSignal (Signal kind, int channel, const std::vector<float>& restingLevel = {})
+inline std::vector<float> testSignal (SignalKind kind, int channel, const std::vector<float>& restingLevel = {})
 {
     std::vector<float> x (length);
     std::mt19937 random ((unsigned) channel + 7);
@@ -62,9 +62,9 @@ inline std::vector<float> testSignal (Signal kind, int channel, const std::vecto
     for (int i = 0; i < length; ++i)
     {
         auto& v = x[(size_t) i];
-        if (kind == Signal::sine)
+        if (kind == SignalKind::sine)
             v = (1.3f - 0.6f * (float) channel) * (float) std::sin (0.06 * i + channel);
-        else if (kind == Signal::noise)
+        else if (kind == SignalKind::noise)
             v = i % 23 == 0 ? 0.0f : (i % 29 == 0 ? -0.0f : uniform (random));
         else
         {

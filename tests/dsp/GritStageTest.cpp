@@ -9,7 +9,6 @@ using namespace kavro::test;
 
 namespace
 {
-constexpr double fs = 48000.0;
 constexpr float ceilA = 0.9998849f; // the shaping ceiling at clampCeilDb 0
 
 struct GritRun

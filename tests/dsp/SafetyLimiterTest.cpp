@@ -109,7 +109,7 @@ TEST (SafetyLimiter, ChunksGiveExactlyTheFrameByFrameResult)
     };
 
     for (const auto& c : cases)
-        for (auto signal : { Signal::noise, Signal::sine, Signal::edge })
+        for (auto signal : { SignalKind::noise, SignalKind::sine, SignalKind::edge })
             for (int chunkLength : { 1, 3, 4, 127, 128, 129, 512 })
             {
                 SCOPED_TRACE (testing::Message() << c.name << ", signal " << (int) signal << ", chunks of " << chunkLength);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SampleChecks.h"
 #include "dsp/CharacterStage.h"
 
 #include <cmath>
@@ -11,6 +12,8 @@
 namespace kavro::test
 {
 constexpr double twoPi = 6.283185307179586;
+// The rate a stage test runs at unless it names another.
+constexpr double fs = 48000.0;
 
 inline std::vector<float> sine (double frequency, double amplitude, double sampleRate, int numSamples)
 {
@@ -87,16 +90,16 @@ struct Section
     }
 };
 
-// The tan-based high-pass and low-pass of the stages: K = tan(2 pi f / fs), damping 1 / Q.
-inline Section tanHighPass (double f, double fs, double damping)
+// The tan-based high-pass and low-pass of the stages: K = tan(2 pi f / rate), damping 1 / Q.
+inline Section tanHighPass (double f, double rate, double damping)
 {
-    const auto K = std::tan (twoPi * f / fs);
+    const auto K = std::tan (twoPi * f / rate);
     return { 1.0, -2.0, 1.0, K * K + damping * K + 1.0, 2.0 * (K * K - 1.0), K * K - damping * K + 1.0 };
 }
 
-inline Section tanLowPass (double f, double fs, double damping)
+inline Section tanLowPass (double f, double rate, double damping)
 {
-    const auto k = 1.0 / std::tan (twoPi * f / fs);
+    const auto k = 1.0 / std::tan (twoPi * f / rate);
     return { 1.0, 2.0, 1.0, k * k + damping * k + 1.0, 2.0 * (1.0 - k * k), k * k - damping * k + 1.0 };
 }
 
@@ -111,13 +114,5 @@ double settledGainDb (double frequency, double amplitude, const Control& control
     const auto out = renderMono (sine (frequency, amplitude, sampleRate, 96000),
                                  [&] (float* x) { stepFrame<1> (stage, x, control); });
     return toDb (amplitudeAt (out, frequency, sampleRate, 48000, 48000) / amplitude);
-}
-
-inline float largestStep (const std::vector<float>& s, size_t start, size_t end)
-{
-    float largest = 0.0f;
-    for (size_t n = start + 1; n < end; ++n)
-        largest = std::max (largest, std::abs (s[n] - s[n - 1]));
-    return largest;
 }
 } // namespace kavro::test

@@ -11,8 +11,6 @@ using namespace kavro::test;
 
 namespace
 {
-constexpr double fs = 48000.0;
-
 // Gain of a quiet 1 kHz sine, period by period (48 samples each), over 20 s: the common
 // period of the 0.25 Hz and 0.15 Hz oscillators.
 std::pair<double, double> gainRange (float mode)

@@ -9,8 +9,6 @@ using namespace kavro::test;
 
 namespace
 {
-constexpr double fs = 48000.0;
-
 double warmGainDb (double frequency, float mode)
 {
     return settledGainDb<WarmStage> (frequency, 0.01, StageControl { 1.0f, mode, mode > 0.0f });

@@ -10,7 +10,7 @@ home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
 mkdir -p "$out"
 
-HOME="$home" xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" bash -c '
+HOME="$home" "$(dirname "$0")/../common/virtual-displays.sh" 1 1920x1080x24 bash -c '
   set -euo pipefail
   app="$0" check="$1" out="$2"
   "$app" >/dev/null 2>&1 &

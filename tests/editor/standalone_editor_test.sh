@@ -7,7 +7,7 @@ app="$1" check="$2" crop="$3"
 home="$(mktemp -d)"
 trap 'rm -rf "$home"' EXIT
 
-HOME="$home" xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" bash -c '
+HOME="$home" "$(dirname "$0")/../common/virtual-displays.sh" 1 1920x1080x24 bash -c '
   app="$0" check="$1" crop="$2"
   "$app" >/dev/null 2>&1 &
   pid=$!

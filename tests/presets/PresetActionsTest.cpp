@@ -2,23 +2,15 @@
 #include "presets/PresetFile.h"
 #include "presets/PresetManager.h"
 #include "processor/KavroAudioProcessor.h"
+#include "processor/StateTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <map>
 
+using namespace kavro::test;
+
 namespace
 {
-float realValue (KavroAudioProcessor& p, const char* id)
-{
-    auto* parameter = p.apvts.getParameter (id);
-    return parameter->convertFrom0to1 (parameter->getValue());
-}
-
-void setReal (KavroAudioProcessor& p, const char* id, float value)
-{
-    auto* parameter = p.apvts.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
 int indexOf (KavroAudioProcessor& p, const char* id)
 {
     return p.apvts.getParameter (id)->getParameterIndex();

@@ -10,8 +10,6 @@ using namespace kavro::test;
 
 namespace
 {
-constexpr juce::uint32 bit (int index) { return 1u << index; }
-
 std::vector<float> baselineOf (KavroAudioProcessor& p, int slot)
 {
     std::vector<float> values;

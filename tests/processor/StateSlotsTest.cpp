@@ -6,8 +6,6 @@ using namespace kavro::test;
 
 namespace
 {
-constexpr juce::uint32 bit (int index) { return 1u << index; }
-
 bool pumpUntil (std::function<bool()> done, int timeoutMs = 2000)
 {
     const auto start = juce::Time::getMillisecondCounter();

@@ -10,6 +10,9 @@
 // building states from XML text.
 namespace kavro::test
 {
+// The mask bit of the parameter at this tracked index.
+constexpr juce::uint32 bit (int index) { return 1u << index; }
+
 inline juce::RangedAudioParameter& parameter (KavroAudioProcessor& p, const char* id)
 {
     return *p.apvts.getParameter (id);

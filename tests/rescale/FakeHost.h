@@ -11,6 +11,9 @@ namespace kavro::test::rescale
 {
 using kavro::test::StubProcessor;
 
+// A display too small for any scale above 75 %.
+inline const qorRescale::Surface::Display tiny { { 0, 0, 600, 400 }, { 0, 0, 600, 400 } };
+
 // An editor of the main editor's design size.
 inline std::unique_ptr<juce::AudioProcessorEditor> designSizedEditor (juce::AudioProcessor& processor)
 {

@@ -14,7 +14,6 @@ using Surface = qorRescale::Surface;
 
 const Display roomy { { 0, 0, 2560, 1440 }, { 0, 0, 2560, 1400 } };
 const Display upTo100 { { 0, 0, 1100, 700 }, { 0, 0, 1100, 700 } };
-const Display tiny { { 0, 0, 600, 400 }, { 0, 0, 600, 400 } };
 
 class MenuTest : public ::testing::Test
 {

@@ -270,7 +270,6 @@ const Display fullHd { { 0, 0, 1920, 1080 }, { 0, 0, 1920, 1020 } };
 const Display roomyFullHd { { 0, 0, 1920, 1080 }, { 0, 0, 1920, 1032 } };
 const Display laptop { { 0, 0, 1440, 900 }, { 0, 0, 1440, 900 } };
 const Display small { { 1920, 0, 1024, 768 }, { 1920, 0, 1024, 768 } };
-const Display tiny { { 0, 0, 600, 400 }, { 0, 0, 600, 400 } };
 const Display exact150 { { 0, 0, 1232, 792 }, { 0, 0, 1232, 792 } };
 const Display justUnder150 { { 0, 0, 1231, 792 }, { 0, 0, 1231, 792 } };
 

@@ -4,6 +4,7 @@
 # Usage: standalone_scale_test.sh <path to the Standalone binary>
 set -euo pipefail
 app="$1"
+displays="$(dirname "$0")/../common/virtual-displays.sh"
 failures=0
 
 # JUCE's own window frame adds one pixel on each side of the editor.
@@ -20,7 +21,7 @@ check() {
   fi
 
   local result
-  result="$(HOME="$home" xvfb-run -a -s "-screen 0 ${screen}x24 -nolisten tcp" bash -c '
+  result="$(HOME="$home" "$displays" 1 "${screen}x24" bash -c '
     "$0" >/dev/null 2>&1 &
     pid=$!
     wid=$(timeout 30 xdotool search --sync --onlyvisible --name Kavro | head -1)

@@ -4,20 +4,20 @@
 
 namespace
 {
-constexpr juce::uint32 start = 5000;
+constexpr juce::uint32 fadeStart = 5000;
 
 TEST (SmoothstepFade, FollowsTheSmoothstepCurveOver250Ms)
 {
     SmoothstepFade fade;
-    EXPECT_TRUE (fade.startTo (1.0f, start)) << "a new fade asks its owner to register";
+    EXPECT_TRUE (fade.startTo (1.0f, fadeStart)) << "a new fade asks its owner to register";
 
-    fade.advance (start + 100);
+    fade.advance (fadeStart + 100);
     EXPECT_FLOAT_EQ (fade.getValue(), 0.352f); // t = 0.4: 0.16 x 2.2
     EXPECT_TRUE (fade.isRunning());
 
-    fade.advance (start + 249);
+    fade.advance (fadeStart + 249);
     EXPECT_TRUE (fade.isRunning());
-    fade.advance (start + 250);
+    fade.advance (fadeStart + 250);
     EXPECT_FALSE (fade.isRunning());
     EXPECT_EQ (fade.getValue(), 1.0f);
 }
@@ -25,21 +25,21 @@ TEST (SmoothstepFade, FollowsTheSmoothstepCurveOver250Ms)
 TEST (SmoothstepFade, RestartContinuesFromTheValueReachedForAFull250Ms)
 {
     SmoothstepFade fade;
-    fade.startTo (1.0f, start);
-    fade.advance (start + 100);
+    fade.startTo (1.0f, fadeStart);
+    fade.advance (fadeStart + 100);
 
-    EXPECT_FALSE (fade.startTo (0.0f, start + 100)) << "a running fade needs no second registration";
-    fade.advance (start + 100);
+    EXPECT_FALSE (fade.startTo (0.0f, fadeStart + 100)) << "a running fade needs no second registration";
+    fade.advance (fadeStart + 100);
     EXPECT_FLOAT_EQ (fade.getValue(), 0.352f) << "no jump at the restart";
 
-    fade.advance (start + 100 + 125);
+    fade.advance (fadeStart + 100 + 125);
     EXPECT_FLOAT_EQ (fade.getValue(), 0.176f); // halfway: s = 0.5
 
-    fade.advance (start + 100 + 249);
+    fade.advance (fadeStart + 100 + 249);
     EXPECT_TRUE (fade.isRunning());
     EXPECT_GT (fade.getValue(), 0.0f);
 
-    fade.advance (start + 100 + 250);
+    fade.advance (fadeStart + 100 + 250);
     EXPECT_FALSE (fade.isRunning());
     EXPECT_EQ (fade.getValue(), 0.0f);
 }
@@ -61,7 +61,7 @@ TEST (SmoothstepFade, ClampsTargetsAndSurvivesTheCounterWrap)
 TEST (SmoothstepFade, DoesNothingWhenNotRunning)
 {
     SmoothstepFade fade (0.5f);
-    fade.advance (start);
+    fade.advance (fadeStart);
     EXPECT_EQ (fade.getValue(), 0.5f);
     EXPECT_FALSE (fade.isRunning());
 }
