@@ -114,7 +114,7 @@ void InteractiveSlider::openLabelEntry()
         editor->setColour (juce::CaretComponent::caretColourId, textColour());
         editor->setBorder ({});
         editor->setJustification (juce::Justification::centred);
-        editor->setIndents (0, juce::jmax ((int) std::round ((label->getHeight() - editor->getFont().getHeight()) / 2.0f), 0));
+        editor->setIndents (0, juce::jmax ((int) std::round (((float) label->getHeight() - editor->getFont().getHeight()) / 2.0f), 0));
     }
 }
 
