@@ -16,8 +16,8 @@ void Surface::Menu::paint (juce::Graphics& g)
     g.fillRoundedRectangle (getLocalBounds().toFloat(), 12.0f);
 }
 
-Surface::MenuBox::MenuBox (Menu& content, juce::Rectangle<int> areaToPointTo, juce::Component& parent, Surface& surface)
-    : juce::CallOutBox (content, areaToPointTo, &parent),
+Surface::MenuBox::MenuBox (Menu& shownMenu, juce::Rectangle<int> areaToPointTo, juce::Component& parent, Surface& surface)
+    : juce::CallOutBox (shownMenu, areaToPointTo, &parent),
       owner (surface)
 {
     // The editor raises panels, flashes and dialogs over its children; the menu stays above them.

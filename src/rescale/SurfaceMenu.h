@@ -53,7 +53,7 @@ public:
 class Surface::MenuBox : public juce::CallOutBox
 {
 public:
-    MenuBox (Menu& content, juce::Rectangle<int> areaToPointTo, juce::Component& parent, Surface& owner);
+    MenuBox (Menu& shownMenu, juce::Rectangle<int> areaToPointTo, juce::Component& parent, Surface& owner);
 
     Surface& owner;
 
