@@ -9,7 +9,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 configure_and_build kavro_artwork_images
 sanitizer_log="$build/sanitizer-checks.log"
 set -m  # a process group of its own, stopped whole if the script ends early
-sanitizer_checks >"$sanitizer_log" 2>&1 &
+"$repo/tools/sanitizer-checks.sh" >"$sanitizer_log" 2>&1 &
 set +m
 sanitizers=$!
 trap 'kill -- -"$sanitizers" 2>/dev/null || true' EXIT

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The checks that need clang's sanitizers, each in a core-only build of its own, side by side:
+# the threaded state test under ThreadSanitizer; bounded fuzz runs (AddressSanitizer and
+# UndefinedBehaviorSanitizer) of the host state reader and of the preset-file reader, half the
+# time budget each, both at once; and, beside them in the fuzz build, the editor opened and closed
+# while the host automates and in the middle of its fades, dialogs and call-outs. Each fuzz run
+# starts from its seeds and every input that once failed; both check that what they accept saves
+# into a state that restores identically. Needs the artwork of the plain build.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
+
+thread_check() {
+  sanitizer_build "$repo/build-tsan" thread kavro_state_thread_tests
+  TSAN_OPTIONS="halt_on_error=1" "$repo/build-tsan/tests/processor/kavro_state_thread_tests"
+}
+
+fuzz_checks() {
+  local fuzz="$repo/build-fuzz"
+  sanitizer_build "$fuzz" fuzzer -DKAVRO_SANITIZE_UI=ON kavro_state_fuzz kavro_state_seeds \
+    kavro_preset_fuzz kavro_editor_lifecycle_tests
+  rm -rf "$fuzz/state-seeds"
+  "$fuzz/tests/processor/fuzz/kavro_state_seeds" "$fuzz/state-seeds"
+  mkdir -p "$fuzz/state-corpus" "$fuzz/preset-corpus"
+
+  local seconds=$(( (${KAVRO_FUZZ_SECONDS:-60} + 1) / 2 ))
+  local options=(-max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048
+                 -print_final_stats=1 -dict="$repo/tests/processor/fuzz/state.dict")
+  side_by_side "$fuzz" \
+    "state-fuzz" "$fuzz/tests/processor/fuzz/kavro_state_fuzz" "${options[@]}" -artifact_prefix="$fuzz/" \
+      "$fuzz/state-corpus" "$fuzz/state-seeds" "$repo/tests/processor/fuzz/regressions" \; \
+    "preset-fuzz" "$fuzz/tests/presets/fuzz/kavro_preset_fuzz" "${options[@]}" -artifact_prefix="$fuzz/preset-" \
+      "$fuzz/preset-corpus" "$repo/tests/presets/fuzz/seeds" "$repo/resources/presets" \
+      "$repo/tests/presets/fuzz/regressions" \; \
+    "editor-lifecycle" "$repo/tests/common/virtual-displays.sh" 1 1920x1080x24 \
+      "$fuzz/tests/editor/kavro_editor_lifecycle_tests"
+}
+
+# side_by_side <log folder> <name> <command...> \; <name> <command...> ...: runs the commands at
+# once, each into <log folder>/<name>.log, then shows the logs; fails if any of them failed.
+side_by_side() {
+  local folder="$1"
+  shift
+  local names=() pids=()
+  while [ $# -gt 0 ]; do
+    local name="$1" command=()
+    shift
+    while [ $# -gt 0 ] && [ "$1" != ";" ]; do command+=("$1"); shift; done
+    [ $# -gt 0 ] && shift
+    "${command[@]}" >"$folder/$name.log" 2>&1 &
+    names+=("$name")
+    pids+=($!)
+  done
+  local status=0 i
+  for i in "${!pids[@]}"; do
+    wait "${pids[$i]}" || { status=1; echo "FAILED: ${names[$i]}"; }
+    cat "$folder/${names[$i]}.log"
+  done
+  return "$status"
+}
+
+mkdir -p "$build"
+side_by_side "$build" "thread-sanitizer" thread_check \; "fuzz-and-lifecycle" fuzz_checks
