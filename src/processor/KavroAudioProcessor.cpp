@@ -82,11 +82,19 @@ void KavroAudioProcessor::handleAsyncUpdate()
     if (hostValueReportPending.exchange (false))
         reportParameterValuesToHost();
 
-    const juce::ScopedLock sl (slots.getLock());
-    if (slots.takeRecomputeRequest())
-        slots.recomputeDirtyMask (slots.getActiveSlot());
-    if (slots.takeChangeNotification())
-        sendChangeMessage();
+    bool changed = false;
+    {
+        const juce::ScopedLock sl (slots.getLock());
+        if (slots.takeRecomputeRequest())
+            slots.recomputeDirtyMask (slots.getActiveSlot());
+        changed = slots.takeChangeNotification();
+    }
+
+    // The listeners are called here, inside the poller's callback, which a destructor on another
+    // thread waits for: a change message of its own could still be delivering while the
+    // broadcaster is destroyed.
+    if (changed)
+        sendSynchronousChangeMessage();
 }
 
 bool KavroAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
