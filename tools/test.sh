@@ -15,8 +15,10 @@ sanitizers=$!
 trap 'kill -- -"$sanitizers" 2>/dev/null || true' EXIT
 cmake --build "$build" -j "$jobs"
 
-# Everything but the window tests runs without a display, as it must on a headless machine.
-env -u DISPLAY ctest --test-dir "$build" -j "$jobs" --output-on-failure -LE xvfb
+# Everything but the window tests runs without a display, as it must on a headless machine. An
+# empty DISPLAY would not do: JUCE then tries ":0.0", where a virtual display of the sanitizer
+# checks may be.
+DISPLAY=":none" ctest --test-dir "$build" -j "$jobs" --output-on-failure -LE xvfb
 # Window tests (label xvfb) move a display's one mouse pointer: each takes one of a pool of
 # virtual displays (a CTest resource); the Standalone's tests start displays of their own.
 "$repo/tests/common/virtual-displays.sh" "$jobs" 1920x1080x24 bash -c '
