@@ -23,11 +23,11 @@ DISPLAY=":none" ctest --test-dir "$build" -j "$jobs" --output-on-failure -LE xvf
 # virtual displays (a CTest resource); the Standalone's tests start displays of their own.
 "$repo/tests/common/virtual-displays.sh" "$jobs" 1920x1080x24 bash -c '
   build="$0" jobs="$1"
-  spec="$build/display-resources.json"
+  pool="$build/display-pool.json"
   ids=""
   for number in $DISPLAYS; do ids="$ids${ids:+,}{\"id\":\"$number\",\"slots\":1}"; done
-  echo "{\"version\":{\"major\":1,\"minor\":0},\"local\":[{\"display\":[$ids]}]}" >"$spec"
-  ctest --test-dir "$build" -j "$jobs" --resource-spec-file "$spec" --output-on-failure -L xvfb
+  echo "{\"version\":{\"major\":1,\"minor\":0},\"local\":[{\"display\":[$ids]}]}" >"$pool"
+  ctest --test-dir "$build" -j "$jobs" --resource-spec-file "$pool" --output-on-failure -L xvfb
 ' "$build" "$jobs"
 
 status=0

@@ -28,7 +28,7 @@ void installHarmlessXErrorHandler()
         if (auto* setHandler = reinterpret_cast<SetErrorHandler> (dlsym (x11, "XSetErrorHandler")))
             setHandler (ignoreXError);
 }
-// A window test run by CTest with a resource spec gets a virtual display of its own
+// A window test run by CTest with a pool of displays gets one of its own
 // ("id:<display number>,slots:1"), so several run side by side.
 void useDisplayFromCTest()
 {
@@ -37,13 +37,13 @@ void useDisplayFromCTest()
     if (group == nullptr)
         return;
 
-    const std::string spec (group);
-    const auto start = spec.find ("id:");
+    const std::string assigned (group);
+    const auto idStart = assigned.find ("id:");
 
-    if (start == std::string::npos)
+    if (idStart == std::string::npos)
         return;
 
-    const auto id = spec.substr (start + 3, spec.find (',', start) - start - 3);
+    const auto id = assigned.substr (idStart + 3, assigned.find (',', idStart) - idStart - 3);
     setenv ("DISPLAY", (":" + id).c_str(), 1);
 }
 } // namespace

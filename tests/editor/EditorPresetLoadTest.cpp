@@ -3,52 +3,11 @@
 #include "EditorPresetFixture.h"
 #include "presets/PresetKeys.h"
 
-#include <map>
-
 namespace
 {
 using namespace kavro::test;
 using namespace kavro::test::editor;
 using namespace kavro::test::ui;
-
-// The change gestures the processor reports to its host, per parameter index.
-struct GestureLog : juce::AudioProcessorListener
-{
-    std::map<int, int> begins, ends;
-
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { ++begins[index]; }
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { ++ends[index]; }
-};
-
-// Everything a load may change: the parameters and, per slot, its state, key, starting point and mask.
-struct SlotsAndValues
-{
-    std::vector<float> values;
-    std::array<juce::MemoryBlock, 2> blobs;
-    std::array<juce::String, 2> keys;
-    std::array<std::vector<float>, 2> baselines;
-    std::array<juce::uint32, 2> masks {};
-
-    explicit SlotsAndValues (KavroAudioProcessor& p)
-    {
-        for (auto* parameter : p.getParameters())
-            values.push_back (parameter->getValue());
-        for (int slot : { 0, 1 })
-        {
-            p.readSlotBlob (slot, blobs[(size_t) slot]);
-            keys[(size_t) slot] = p.getSlotPresetPath (slot);
-            p.readSlotBaseline (slot, baselines[(size_t) slot]);
-            masks[(size_t) slot] = p.getStateSlots().getDirtyMask (slot);
-        }
-    }
-
-    bool operator== (const SlotsAndValues& o) const
-    {
-        return values == o.values && blobs == o.blobs && keys == o.keys && baselines == o.baselines && masks == o.masks;
-    }
-};
 
 constexpr const char* offWithDefault[] { ParamIds::warm, ParamIds::trafo, ParamIds::tube, ParamIds::clara,
                                          ParamIds::grit, ParamIds::fx, ParamIds::clampLinkMode };

@@ -16,46 +16,17 @@ int indexOf (KavroAudioProcessor& p, const char* id)
     return p.apvts.getParameter (id)->getParameterIndex();
 }
 
-// The change gestures the processor reports to its host, per parameter index.
-struct GestureLog : juce::AudioProcessorListener
+// Everything a load may change, and the count of state changes sent.
+struct LoadSnapshot : SlotsAndValues
 {
-    std::map<int, int> begins, ends;
-
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { ++begins[index]; }
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { ++ends[index]; }
-};
-
-// Everything a load may change: every parameter's value, and per slot its stored state, key,
-// starting point and change mask.
-struct LoadSnapshot
-{
-    std::vector<float> values;
-    std::array<juce::MemoryBlock, 2> blobs;
-    std::array<juce::String, 2> keys;
-    std::array<std::vector<float>, 2> baselines;
-    std::array<juce::uint32, 2> masks {};
-    int stateChanges = 0;
+    int stateChanges;
 
     explicit LoadSnapshot (KavroAudioProcessor& p)
-    {
-        for (auto* parameter : p.getParameters())
-            values.push_back (parameter->getValue());
-        for (int slot : { 0, 1 })
-        {
-            p.readSlotBlob (slot, blobs[(size_t) slot]);
-            keys[(size_t) slot] = p.getSlotPresetPath (slot);
-            p.readSlotBaseline (slot, baselines[(size_t) slot]);
-            masks[(size_t) slot] = p.getStateSlots().getDirtyMask (slot);
-        }
-        stateChanges = p.getStateSlots().getStateChangeCounter();
-    }
+        : SlotsAndValues (p), stateChanges (p.getStateSlots().getStateChangeCounter()) {}
 
     bool operator== (const LoadSnapshot& o) const
     {
-        return values == o.values && blobs == o.blobs && keys == o.keys && baselines == o.baselines && masks == o.masks
-            && stateChanges == o.stateChanges;
+        return SlotsAndValues::operator== (o) && stateChanges == o.stateChanges;
     }
 };
 } // namespace

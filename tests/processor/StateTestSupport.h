@@ -3,8 +3,11 @@
 #include "processor/KavroAudioProcessor.h"
 #include "processor/SlotTree.h"
 
+#include <array>
 #include <initializer_list>
+#include <map>
 #include <utility>
+#include <vector>
 
 // Small utilities shared by the state tests: real-unit parameter access, saving and restoring, and
 // building states from XML text.
@@ -122,4 +125,44 @@ inline void endSuppression (KavroAudioProcessor& p)
 {
     p.getStateSlots().endDirtySuppression();
 }
+
+// The change gestures the processor reports to its host, per parameter index.
+struct GestureLog : juce::AudioProcessorListener
+{
+    std::map<int, int> begins, ends;
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { ++begins[index]; }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { ++ends[index]; }
+};
+
+// Everything a preset load may change: every parameter's value, and per slot its stored state,
+// key, starting point and change mask.
+struct SlotsAndValues
+{
+    std::vector<float> values;
+    std::array<juce::MemoryBlock, 2> blobs;
+    std::array<juce::String, 2> keys;
+    std::array<std::vector<float>, 2> baselines;
+    std::array<juce::uint32, 2> masks {};
+
+    explicit SlotsAndValues (KavroAudioProcessor& p)
+    {
+        for (auto* parameter : p.getParameters())
+            values.push_back (parameter->getValue());
+        for (int slot : { 0, 1 })
+        {
+            p.readSlotBlob (slot, blobs[(size_t) slot]);
+            keys[(size_t) slot] = p.getSlotPresetPath (slot);
+            p.readSlotBaseline (slot, baselines[(size_t) slot]);
+            masks[(size_t) slot] = p.getStateSlots().getDirtyMask (slot);
+        }
+    }
+
+    bool operator== (const SlotsAndValues& o) const
+    {
+        return values == o.values && blobs == o.blobs && keys == o.keys && baselines == o.baselines && masks == o.masks;
+    }
+};
 } // namespace kavro::test
