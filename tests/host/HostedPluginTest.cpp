@@ -9,8 +9,24 @@
 #include <map>
 #include <thread>
 
+namespace juce
+{
+// JUCE's Linux message loop: handles one waiting X event or message; false when none was waiting.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace
 {
+// JUCE 7's XEmbedComponent, in which the LV2 host holds the plug-in's window, answers a resize of
+// that window with an asynchronous call that keeps a plain pointer to itself. A host closes its
+// editor only once every waiting event and message is handled, or that call lands on freed memory.
+void dispatchUntilIdle()
+{
+    while (juce::dispatchNextMessageOnSystemQueue (true))
+    {
+    }
+}
+
 struct ExpectedParameter
 {
     const char* name;
@@ -270,6 +286,7 @@ TEST_P (HostedPlugin, SurvivesTheEditorOpeningAndClosingWhileAudioRunsAndParamet
         std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
         ASSERT_NE (editor, nullptr);
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        dispatchUntilIdle();
         editor.reset();
         juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
     }
