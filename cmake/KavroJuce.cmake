@@ -31,14 +31,12 @@ set(KAVRO_JUCE_MODULES
     juce::juce_events
     juce::juce_core)
 # The plug-in's Standalone needs the device and player modules too.
-if(NOT KAVRO_CORE_ONLY)
+if(NOT KAVRO_CORE_ONLY AND NOT KAVRO_SANITIZE)
     list(APPEND KAVRO_JUCE_MODULES juce::juce_audio_utils juce::juce_audio_devices)
 endif()
 
-# kavro_add_juce_library(<name> [HOSTING]): HOSTING switches on VST3 and LV2 plug-in hosting,
-# which only the tests that load the built bundles need.
+# kavro_add_juce_library(<name>)
 function(kavro_add_juce_library name)
-    cmake_parse_arguments(ARG "HOSTING" "" "" ${ARGN})
     add_library(${name} STATIC)
     target_link_libraries(${name}
         PRIVATE ${KAVRO_JUCE_MODULES}
@@ -47,9 +45,6 @@ function(kavro_add_juce_library name)
                # follow this library on every link line.
                juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
     target_compile_definitions(${name} PUBLIC ${KAVRO_JUCE_DEFINITIONS})
-    if(ARG_HOSTING)
-        target_compile_definitions(${name} PUBLIC JUCE_PLUGINHOST_VST3=1 JUCE_PLUGINHOST_LV2=1)
-    endif()
     target_compile_definitions(${name} INTERFACE $<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>)
     target_include_directories(${name} INTERFACE $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
     set_target_properties(${name} PROPERTIES
@@ -57,5 +52,5 @@ function(kavro_add_juce_library name)
         VISIBILITY_INLINES_HIDDEN TRUE
         C_VISIBILITY_PRESET hidden
         CXX_VISIBILITY_PRESET hidden)
-    kavro_apply_sanitizers(${name})
+    kavro_apply_juce_sanitizers(${name})
 endfunction()

@@ -19,7 +19,7 @@ configure_and_build() {
 # Core-only clang build with sanitizers, building only the targets named:
 #   sanitizer_build <folder> <KAVRO_SANITIZE value> [-D<option>...] <targets...>
 # (-DKAVRO_SANITIZE_UI=ON brings in the UI library and its tests.)
-# It takes the artwork from the plain build, which must be built first.
+# It takes the artwork from the plain build (waiting for KAVRO_ARTWORK_STAMP when it names a file).
 sanitizer_build() {
   local folder="$1" sanitize="$2"
   shift 2

@@ -5,7 +5,8 @@
 # time budget each, both at once; and, beside them in the fuzz build, the editor opened and closed
 # while the host automates and in the middle of its fades, dialogs and call-outs. Each fuzz run
 # starts from its seeds and every input that once failed; both check that what they accept saves
-# into a state that restores identically. Needs the artwork of the plain build.
+# into a state that restores identically. Takes the artwork of the plain build (see
+# tools/take-artwork.sh).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 

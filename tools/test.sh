@@ -4,15 +4,21 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 
 "$repo/tools/install-deps.sh"
-# The sanitizer builds and their runs go on beside the plain build and tests once the artwork
-# they take from it is drawn; their output follows the tests'.
-configure_and_build kavro_artwork_images
+# The sanitizer builds and their runs go on beside the plain build and tests, at a lower priority
+# so that they take the cores this build leaves idle: they compile their JUCE at once and the
+# rest once this build has drawn the artwork they take from it (the stamp says so). Their output
+# follows the tests'.
+mkdir -p "$build"
+artwork_stamp="$build/artwork-drawn"
+rm -f "$artwork_stamp"
 sanitizer_log="$build/sanitizer-checks.log"
 set -m  # a process group of its own, stopped whole if the script ends early
-"$repo/tools/sanitizer-checks.sh" >"$sanitizer_log" 2>&1 &
+KAVRO_ARTWORK_STAMP="$artwork_stamp" nice -n 10 "$repo/tools/sanitizer-checks.sh" >"$sanitizer_log" 2>&1 &
 set +m
 sanitizers=$!
 trap 'kill -- -"$sanitizers" 2>/dev/null || true' EXIT
+configure_and_build kavro_artwork_images
+touch "$artwork_stamp"
 cmake --build "$build" -j "$jobs"
 
 # Everything but the window tests runs without a display, as it must on a headless machine. An

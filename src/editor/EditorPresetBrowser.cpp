@@ -12,7 +12,7 @@ namespace
 // A click that closed the browser must not open it again at once.
 constexpr juce::uint32 reopenGuardMs = 220;
 constexpr int gapBelowName = 6;
-constexpr int fadeInMs = 250;
+constexpr int browserFadeInMs = 250;
 } // namespace
 
 // A mouse-down on the name opens or closes the browser.
@@ -89,7 +89,7 @@ void KavroAudioProcessorEditor::showPresetCalloutMenu()
 
     box.setAlpha (0.0f);
     box.setVisible (true);
-    juce::Desktop::getInstance().getAnimator().animateComponent (&box, box.getBounds(), 1.0f, fadeInMs, false, 1.0, 1.0);
+    juce::Desktop::getInstance().getAnimator().animateComponent (&box, box.getBounds(), 1.0f, browserFadeInMs, false, 1.0, 1.0);
 
     presetCallout = &box;
     refreshOverlayOrder();

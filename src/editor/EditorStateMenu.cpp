@@ -11,7 +11,7 @@ namespace
 {
 constexpr int menuWidth = 160, menuHeight = 128;
 constexpr int raiseAboveButton = 12;
-constexpr int fadeInMs = 250;
+constexpr int menuFadeInMs = 250;
 } // namespace
 
 void KavroAudioProcessorEditor::setUpStateMenuClicks()
@@ -62,7 +62,7 @@ void KavroAudioProcessorEditor::showStateContextMenuForSlot (int slot, BarButton
     box.addComponentListener (this);
     box.setAlpha (0.0f);
     box.toFront (false);
-    juce::Desktop::getInstance().getAnimator().fadeIn (&box, fadeInMs);
+    juce::Desktop::getInstance().getAnimator().fadeIn (&box, menuFadeInMs);
 
     stateMenuBox = &box;
     refreshOverlayOrder();

@@ -27,3 +27,23 @@ list(APPEND KAVRO_UI_SOURCES
     editor/ShortcutSwitch.cpp
     editor/EditorKeyMap.cpp
     editor/ProductLinks.cpp)
+list(APPEND KAVRO_CLASS_SOURCES
+    editor/CreateEditor.cpp
+    editor/KavroAudioProcessorEditor.cpp
+    editor/EditorHeader.cpp
+    editor/EditorControls.cpp
+    editor/EditorPanels.cpp
+    editor/EditorFeedback.cpp
+    editor/EditorLayers.cpp
+    editor/EditorButtons.cpp
+    editor/EditorKeys.cpp
+    editor/EditorPanelToggles.cpp
+    editor/EditorStepping.cpp
+    editor/EditorPresetLoad.cpp
+    editor/EditorPresetBrowser.cpp
+    editor/EditorPresetSaveDelete.cpp
+    editor/EditorStateMenu.cpp
+    editor/KavroMeterBar.cpp
+    editor/KavroLEDBar.cpp
+    editor/KavroGRBar.cpp
+    editor/ShortcutSwitch.cpp)

@@ -1,20 +1,14 @@
 #include "SlotTree.h"
 #include "stateformat/ParameterIds.h"
 #include "stateformat/StateDecoding.h"
-
-namespace
-{
-const juce::Identifier paramType { "PARAM" };
-const juce::Identifier idProperty { "id" };
-const juce::Identifier valueProperty { "value" };
-} // namespace
+#include "stateformat/StateValidation.h"
 
 void removeParamById (juce::ValueTree& tree, const juce::String& paramId)
 {
     for (auto i = tree.getNumChildren(); --i >= 0;)
     {
         const auto child = tree.getChild (i);
-        if (child.hasType (paramType) && child[idProperty].toString() == paramId)
+        if (child.hasType (StateTree::param) && child[StateTree::id].toString() == paramId)
             tree.removeChild (i, nullptr);
     }
 }
@@ -31,9 +25,9 @@ void setParamValuesToDefaults (juce::ValueTree& tree, const juce::AudioProcessor
 {
     for (auto child : tree)
     {
-        if (child.hasType (paramType))
-            if (auto* parameter = apvts.getParameter (child[idProperty].toString()))
-                child.setProperty (valueProperty, parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
+        if (child.hasType (StateTree::param))
+            if (auto* parameter = apvts.getParameter (child[StateTree::id].toString()))
+                child.setProperty (StateTree::value, parameter->convertFrom0to1 (parameter->getDefaultValue()), nullptr);
 
         setParamValuesToDefaults (child, apvts);
     }

@@ -3,6 +3,7 @@
 #include "DirtySuppression.h"
 #include "PresetKeyRule.h"
 #include "SlotTree.h"
+#include "stateformat/StateValidation.h"
 
 namespace
 {
@@ -164,8 +165,8 @@ bool StateSlots::applySlotState (const juce::MemoryBlock& blob)
     const auto live = apvts.copyState();
     stripSlotTree (tree);
     removeParamById (tree, ParamIds::bypassOn);
-    const auto liveBypass = live.getChildWithProperty ("id", ParamIds::bypassOn);
-    if (liveBypass.isValid() && liveBypass.hasType ("PARAM"))
+    const auto liveBypass = live.getChildWithProperty (StateTree::id, ParamIds::bypassOn);
+    if (liveBypass.isValid() && liveBypass.hasType (StateTree::param))
         tree.appendChild (liveBypass.createCopy(), nullptr);
 
     apvts.replaceState (tree);

@@ -8,17 +8,21 @@ set(kavro_factory_presets
 set(kavro_artwork_images
     "KAVRO GRID.png" KAVRO_BG.png KAVRO_BG_GRIT.png KAVRO_KNOB_WHITE.png KAVRO_SLIDER_PINK.png
     KAVRO_SLIDER_WHITE.png ZAFT_KNOB_WHITE.png)
-if(KAVRO_ARTWORK_DIR)
-    set(kavro_artwork_dir "${KAVRO_ARTWORK_DIR}")
-else()
-    set(kavro_artwork_dir "${CMAKE_CURRENT_BINARY_DIR}/artwork")
-endif()
-
+set(kavro_artwork_dir "${CMAKE_CURRENT_BINARY_DIR}/artwork")
 set(kavro_artwork_files)
 foreach(image IN LISTS kavro_artwork_images)
     list(APPEND kavro_artwork_files "${kavro_artwork_dir}/${image}")
 endforeach()
-if(NOT KAVRO_ARTWORK_DIR)
+if(KAVRO_ARTWORK_DIR)
+    # Taken from another build at every build, which may still be drawing it: unchanged images
+    # keep their time, so nothing is rebuilt for them.
+    add_custom_target(kavro_artwork_images
+        COMMAND "${PROJECT_SOURCE_DIR}/tools/take-artwork.sh" "${KAVRO_ARTWORK_DIR}" "${kavro_artwork_dir}"
+                ${kavro_artwork_images}
+        BYPRODUCTS ${kavro_artwork_files}
+        COMMENT "Taking the artwork"
+        VERBATIM)
+else()
     add_custom_command(OUTPUT ${kavro_artwork_files}
         COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
                 $<TARGET_FILE:kavro_artwork> "${kavro_artwork_dir}" "${KAVRO_FONT_DIR}"

@@ -6,16 +6,13 @@
 
 namespace
 {
-const juce::Identifier paramType { "PARAM" };
-const juce::Identifier idProperty { "id" };
-const juce::Identifier valueProperty { "value" };
 constexpr const char* legacyOversamplingId = "Oversampling";
 
 bool isDigit (juce::juce_wchar c) noexcept { return c >= '0' && c <= '9'; }
 
 bool isWellFormedParamElement (const juce::XmlElement& child)
 {
-    return child.getTagName().equalsIgnoreCase (paramType.toString())
+    return child.getTagName().equalsIgnoreCase (StateTree::param.toString())
         && child.getNumChildElements() == 0
         && child.getNumAttributes() == 2
         && child.hasAttribute ("id")
@@ -138,20 +135,20 @@ bool sanitiseParamTree (juce::ValueTree& tree, const juce::AudioProcessorValueTr
     std::set<juce::String> seen;
     for (const auto& child : tree)
     {
-        if (! child.hasType (paramType))
+        if (! child.hasType (StateTree::param))
             continue;
 
-        const auto id = child[idProperty].toString();
+        const auto id = child[StateTree::id].toString();
         auto* parameter = apvts.getParameter (id);
         if (parameter == nullptr || excludedIds.contains (id) || ! seen.insert (id).second)
             continue;
 
         double value = 0.0;
-        if (! parseStrictDouble (child[valueProperty].toString(), value))
+        if (! parseStrictDouble (child[StateTree::value].toString(), value))
             return false;
 
         auto kept = child.createCopy();
-        kept.setProperty (valueProperty, legalValue (*parameter, value), nullptr);
+        kept.setProperty (StateTree::value, legalValue (*parameter, value), nullptr);
         repaired.appendChild (kept, nullptr);
     }
 
@@ -169,15 +166,15 @@ void setParamChildValue (juce::ValueTree& tree, const juce::String& paramId, dou
 {
     for (auto child : tree)
     {
-        if (child.hasType (paramType) && child[idProperty].toString() == paramId)
+        if (child.hasType (StateTree::param) && child[StateTree::id].toString() == paramId)
         {
-            child.setProperty (valueProperty, value, nullptr);
+            child.setProperty (StateTree::value, value, nullptr);
             return;
         }
     }
 
-    juce::ValueTree child { paramType };
-    child.setProperty (idProperty, paramId, nullptr);
-    child.setProperty (valueProperty, value, nullptr);
+    juce::ValueTree child { StateTree::param };
+    child.setProperty (StateTree::id, paramId, nullptr);
+    child.setProperty (StateTree::value, value, nullptr);
     tree.appendChild (child, nullptr);
 }

@@ -4,6 +4,14 @@
 
 // Validation and repair of a parameter tree that comes from a host project or a preset file.
 
+// The names in a parameter tree: each parameter is a "PARAM" child with its "id" and "value".
+namespace StateTree
+{
+inline const juce::Identifier param { "PARAM" };
+inline const juce::Identifier id { "id" };
+inline const juce::Identifier value { "value" };
+} // namespace StateTree
+
 // True when the element is a parameter tree (its tag is the state type, any letter case) whose
 // children are all childless "PARAM" elements with exactly the attributes "id" and "value": an id
 // that names a parameter (or the legacy "Oversampling"), a strict number, and the same value
