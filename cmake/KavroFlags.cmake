@@ -5,7 +5,8 @@ function(kavro_apply_sanitizers target)
     if(KAVRO_SANITIZE STREQUAL "fuzzer")
         # Undefined behaviour stops the fuzz run like a crash does, so the input is kept.
         target_compile_options(${target} PUBLIC -fsanitize=fuzzer-no-link,address,undefined
-                               -fno-sanitize-recover=undefined -fno-omit-frame-pointer -O1 -gline-tables-only)
+                               -fno-sanitize-recover=undefined -fno-omit-frame-pointer
+                               -O1 -gline-tables-only)
         target_link_options(${target} PUBLIC -fsanitize=address,undefined)
     elseif(KAVRO_SANITIZE)
         string(REPLACE ";" "," sanitizers "${KAVRO_SANITIZE}")

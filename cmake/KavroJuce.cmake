@@ -35,7 +35,7 @@ if(NOT KAVRO_CORE_ONLY AND NOT KAVRO_SANITIZE)
     list(APPEND KAVRO_JUCE_MODULES juce::juce_audio_utils juce::juce_audio_devices)
 endif()
 
-# kavro_add_juce_library(<name>)
+# kavro_add_juce_library(<name>): the modules above as one static library.
 function(kavro_add_juce_library name)
     add_library(${name} STATIC)
     target_link_libraries(${name}

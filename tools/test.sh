@@ -5,9 +5,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 
 "$repo/tools/install-deps.sh"
 # The sanitizer builds and their runs go on beside the plain build and tests, at a lower priority
-# so that they take the cores this build leaves idle: they compile their JUCE at once and the
-# rest once this build has drawn the artwork they take from it (the stamp says so). Their output
-# follows the tests'.
+# so that they take the cores this build leaves idle. They start at once and wait only where they
+# need the artwork this build draws (the stamp says it is drawn). Their output follows the tests'.
 mkdir -p "$build"
 artwork_stamp="$build/artwork-drawn"
 rm -f "$artwork_stamp"
