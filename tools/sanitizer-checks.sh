@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # The checks that need clang's sanitizers, each in a core-only build of its own, side by side:
-# the threaded state test under ThreadSanitizer; bounded fuzz runs (AddressSanitizer and
-# UndefinedBehaviorSanitizer) of the host state reader and of the preset-file reader, half the
-# time budget each, both at once; and, beside them in the fuzz build, the editor opened and closed
-# while the host automates and in the middle of its fades, dialogs and call-outs. Each fuzz run
-# starts from its seeds and every input that once failed; both check that what they accept saves
-# into a state that restores identically. Takes the artwork of the plain build (see
-# tools/take-artwork.sh).
+# the threaded state and temporary-file tests under ThreadSanitizer; bounded fuzz runs
+# (AddressSanitizer and UndefinedBehaviorSanitizer) of the host state reader and of the
+# preset-file reader, half the time budget each, both at once; and, beside them in the fuzz
+# build, the editor opened and closed while the host automates and in the middle of its fades,
+# dialogs and call-outs. Each fuzz run starts from its seeds and every input that once failed;
+# both check that what they accept saves into a state that restores identically. Takes the
+# artwork of the plain build (see tools/take-artwork.sh).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/env.sh"
 
 thread_check() {
-  sanitizer_build "$repo/build-tsan" thread kavro_state_thread_tests
+  sanitizer_build "$repo/build-tsan" thread kavro_state_thread_tests kavro_preset_thread_tests
   TSAN_OPTIONS="halt_on_error=1" "$repo/build-tsan/tests/processor/kavro_state_thread_tests"
+  TSAN_OPTIONS="halt_on_error=1" "$repo/build-tsan/tests/presets/kavro_preset_thread_tests"
 }
 
 fuzz_checks() {

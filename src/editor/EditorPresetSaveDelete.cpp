@@ -78,14 +78,13 @@ void KavroAudioProcessorEditor::savePresetWithName (const juce::String& name)
 
     // The processor writes and loads the preset under its state lock.
     const auto result = audioProcessor.saveUserPreset (name);
-    if (result != PresetSaveError::saved)
-    {
-        showNotice (presetSaveNotice (result));
-        return;
-    }
+    if (result == PresetSaveError::saved || result == PresetSaveError::savedNotLoaded)
+        rebuildPresetListCache();
 
-    rebuildPresetListCache();
-    showLoadedPreset();
+    if (result == PresetSaveError::saved)
+        showLoadedPreset();
+    else
+        showNotice (presetSaveNotice (result));
 }
 
 void KavroAudioProcessorEditor::confirmAndDeleteCurrent()

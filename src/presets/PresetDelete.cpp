@@ -10,7 +10,7 @@ PresetDeleteResult deleteUserPresetFile (const PresetManager& store, const juce:
     if (isFactoryPresetKey (k))
         return PresetDeleteResult::factoryPreset;
 
-    const auto file = store.resolvePresetFile (k);
+    const auto file = store.resolvePresetFileExactly (k);
     if (file == juce::File() || file.isDirectory())
         return PresetDeleteResult::failed;
     if (! file.exists())

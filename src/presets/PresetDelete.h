@@ -15,8 +15,9 @@ enum class PresetDeleteResult
     failed            // the key does not resolve, names a folder or a file outside "User", or removal failed
 };
 
-// The file part of a delete: removes exactly the user preset file the key names. A file that is
-// already gone counts as deleted.
+// The file part of a delete: removes exactly the user preset file the key names, letter case
+// included. A file that is already gone counts as deleted, also when a file of the same name in
+// other letter case (another preset) is there: that one stays.
 PresetDeleteResult deleteUserPresetFile (const PresetManager& store, const juce::String& key);
 
 // The notice for a delete's result; empty when the file is gone and the default preset loaded.

@@ -70,6 +70,16 @@ std::unique_ptr<juce::XmlElement> readPresetXml (const juce::File& file)
 
 juce::File PresetManager::resolvePresetFile (const juce::String& key) const
 {
+    return resolve (key, findIgnoringCase);
+}
+
+juce::File PresetManager::resolvePresetFileExactly (const juce::String& key) const
+{
+    return resolve (key, childFileExactly);
+}
+
+juce::File PresetManager::resolve (const juce::String& key, FileFinder find) const
+{
     auto text = key.trim().replaceCharacter ('\\', '/');
     if (text.endsWithIgnoreCase (".qor"))
         text = text.dropLastCharacters (4).trim();
@@ -81,12 +91,12 @@ juce::File PresetManager::resolvePresetFile (const juce::String& key) const
     const auto fileName = text + ".qor";
     if (! text.containsChar ('/'))
     {
-        const auto user = findIgnoringCase (userDir, fileName);
+        const auto user = find (userDir, fileName);
         if (user.existsAsFile() && user.isAChildOf (userDir))
             return user;
     }
 
-    const auto file = findIgnoringCase (presetRoot, fileName);
+    const auto file = find (presetRoot, fileName);
     return file.isAChildOf (presetRoot) ? file : juce::File();
 }
 

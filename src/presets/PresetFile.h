@@ -14,7 +14,10 @@ enum class PresetSaveError
     cannotOpenTemporary = 4,
     writeFailed = 5,
     replaceFailed = 6,
-    stateUnavailable = 7
+    stateUnavailable = 7,
+    // Only from the processor's save, which loads what it wrote: the file was written, but
+    // loading it back failed, so the active slot keeps what it held.
+    savedNotLoaded = 8
 };
 
 // Whether any "PARAM" element at any depth of the tree has this id.

@@ -22,8 +22,13 @@ public:
     // Whether the most recent store construction of the process left factory presets outdated.
     static bool factoryUpdateFailed() noexcept { return factoryPresetsUpdateFailed.load (std::memory_order_relaxed); }
 
-    // The file a preset key names, or an empty file when the key is not usable.
+    // The file a preset key names, or an empty file when the key is not usable. A key typed in
+    // other letter case finds a file that exists only in another case (loading and display).
     juce::File resolvePresetFile (const juce::String& key) const;
+
+    // As resolvePresetFile, but only ever the file of exactly the key's letter case: what a
+    // delete or a write may reach.
+    juce::File resolvePresetFileExactly (const juce::String& key) const;
 
     // Reads, validates and applies a preset file; false leaves the parameter state untouched.
     bool loadPresetFile (const juce::File& file);
@@ -42,6 +47,9 @@ public:
     static constexpr const char* manifestFileName = ".Qorvane-shipped-presets-v1.txt";
 
 private:
+    using FileFinder = juce::File (*) (const juce::File& folder, const juce::String& relativePath);
+    juce::File resolve (const juce::String& key, FileFinder find) const;
+
     void installEmbeddedPresets();
     bool syncShippedPresets();
     bool deleteStalePresets (const juce::StringArray& oldPaths, const juce::StringArray& currentPaths);

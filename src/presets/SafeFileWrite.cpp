@@ -1,9 +1,16 @@
 #include "SafeFileWrite.h"
 #include "stateformat/RegularFileRead.h"
 
+#include <atomic>
+#include <unistd.h>
+
+// Hosts build instances on several threads at once: the process id and a counter that no two
+// calls share give every writer a name of its own; a leftover of a crashed process is stepped over.
 juce::File temporaryFileFor (const juce::File& target)
 {
-    const auto prefix = "." + target.getFileName() + "." + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64());
+    static std::atomic<juce::uint64> namesGiven { 0 };
+    const auto prefix = "." + target.getFileName() + "." + juce::String::toHexString ((juce::int64) ::getpid()) + "-"
+                      + juce::String::toHexString ((juce::int64) namesGiven.fetch_add (1));
     return target.getParentDirectory().getNonexistentChildFile (prefix, ".tmp", false);
 }
 

@@ -33,6 +33,7 @@ PresetNotice presetSaveNotice (PresetSaveError code)
         case PresetSaveError::writeFailed:
         case PresetSaveError::replaceFailed:       return { "Preset not saved", tryAgain };
         case PresetSaveError::stateUnavailable:    return { "Save Failed", tryAgain };
+        case PresetSaveError::savedNotLoaded:      return presetLoadNotice();
     }
     return { "Preset not saved", tryAgain };
 }

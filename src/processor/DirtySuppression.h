@@ -9,6 +9,10 @@ namespace DirtySuppression
 {
 inline constexpr juce::uint32 longestWindowMs = 1000;
 
+// After a host-state restore, a preset load or a slot's stored state applied, the changes that
+// follow do not mark the slot modified for this long.
+inline constexpr juce::uint32 stateAppliedWindowMs = 250;
+
 constexpr juce::int32 millisecondsBetween (juce::uint32 from, juce::uint32 to) noexcept
 {
     return static_cast<juce::int32> (to - from);

@@ -1,4 +1,5 @@
 #include "KavroAudioProcessor.h"
+#include "DirtySuppression.h"
 #include "PresetKeyRule.h"
 #include "StateSlots.h"
 #include "SlotTree.h"
@@ -11,8 +12,6 @@
 namespace
 {
 constexpr const char* hostStateTag = "KavroState";
-constexpr const char* pluginVersion = "1.5.4";
-constexpr juce::uint32 restoreWindowMs = 250;
 constexpr juce::uint32 maskBits = 0x7fff;
 constexpr size_t baselineBytes = numTrackedParams * sizeof (float);
 constexpr size_t legacyBaselineBytes = baselineBytes + sizeof (float);
@@ -166,7 +165,7 @@ void KavroAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     state.setAttribute ("uiShortcutsEnabled", uiShortcutsEnabled & 1);
     state.setAttribute ("globalBypassOn", apvts.getParameter (ParamIds::bypassOn)->getValue() > 0.5f ? 1 : 0);
     slots.writeHostState (state);
-    state.setAttribute ("pluginVersion", pluginVersion);
+    state.setAttribute ("pluginVersion", KAVRO_VERSION_STRING);
     copyXmlToBinary (state, destData);
 }
 
@@ -256,7 +255,7 @@ void KavroAudioProcessor::setStateInformation (const void* data, int sizeInBytes
 void StateSlots::restoreHostState (std::array<SlotRecord, 2>& records, int activeSlot)
 {
     const juce::ScopedLock sl (stateLock);
-    extendDirtySuppression (restoreWindowMs);
+    extendDirtySuppression (DirtySuppression::stateAppliedWindowMs);
     {
         const juce::SpinLock::ScopedLockType blobLock (slotBlobLock);
         slotBlobA.swapWith (records[0].blob);

@@ -1,4 +1,5 @@
 #include "KavroAudioProcessor.h"
+#include "DirtySuppression.h"
 #include "dsp/AudioEngine.h"
 #include "presets/PresetManager.h"
 
@@ -46,7 +47,7 @@ void KavroAudioProcessor::loadDefaultPreset()
     const auto found = file.existsAsFile();
     if (found)
     {
-        slots.extendDirtySuppression (250);
+        slots.extendDirtySuppression (DirtySuppression::stateAppliedWindowMs);
         presetManager->loadPresetFile (file);
     }
     slots.startFromLiveState (found);

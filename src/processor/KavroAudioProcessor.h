@@ -141,7 +141,8 @@ public:
     bool loadPreset (const juce::String& key);
     // Cleans the name, writes the live state as exactly userPresetTarget (clean name) and loads it
     // as "User/<clean name>", all under the state lock. A name that does not clean gives
-    // invalidTarget; any failure leaves the files and the slots as they were.
+    // invalidTarget; any failure leaves the files and the slots as they were. A written preset that
+    // does not load back gives savedNotLoaded, with the slots as they were.
     PresetSaveError saveUserPreset (const juce::String& name);
     // Deletes the preset the confirmation named (exactly that key); the active slot falls back to
     // the default preset only while it still holds that key. Under the state lock.

@@ -18,12 +18,11 @@ void KavroAudioProcessor::prepareCoreDsp (double sampleRate, int maximumBlockSiz
     audioEngine->prepare (sampleRate, maximumBlockSize, readEngineParameters());
 }
 
+// A change signalled just before the host stops processing still reaches the editor: the
+// message-thread work stays pending.
 void KavroAudioProcessor::releaseResources()
 {
     audioEngine->release();
-    rtAsync.clearPending();
-    slots.clearChangeNotification();
-    cancelPendingUpdate();
 }
 
 void KavroAudioProcessor::reset()

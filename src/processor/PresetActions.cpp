@@ -1,4 +1,5 @@
 #include "KavroAudioProcessor.h"
+#include "DirtySuppression.h"
 #include "presets/PresetDelete.h"
 #include "presets/PresetFile.h"
 #include "presets/PresetManager.h"
@@ -29,7 +30,7 @@ bool KavroAudioProcessor::loadPreset (const juce::String& key)
     const auto bypassBefore = bypass->getValue() > 0.5f ? 1.0f : 0.0f;
     const auto slot = slots.getActiveSlot();
 
-    slots.extendDirtySuppression (250);
+    slots.extendDirtySuppression (DirtySuppression::stateAppliedWindowMs);
     if (! presetManager->loadPresetFile (file))
         return false;
 
@@ -58,8 +59,8 @@ PresetSaveError KavroAudioProcessor::saveUserPreset (const juce::String& name)
         return PresetSaveError::invalidTarget;
 
     const auto result = writeUserPresetFile (*presetManager, cleanName, key);
-    if (result == PresetSaveError::saved)
-        loadPreset (key);
+    if (result == PresetSaveError::saved && ! loadPreset (key))
+        return PresetSaveError::savedNotLoaded;
     return result;
 }
 

@@ -7,7 +7,6 @@
 
 namespace
 {
-constexpr juce::uint32 applyWindowMs = 250;
 constexpr juce::uint32 switchWindowMs = 80;
 
 // Sets or clears one bit; returns the mask as it was before.
@@ -159,7 +158,7 @@ bool StateSlots::applySlotState (const juce::MemoryBlock& blob)
     if (! tree.isValid() || ! tree.hasType (apvts.state.getType()))
         return false;
 
-    extendDirtySuppression (applyWindowMs);
+    extendDirtySuppression (DirtySuppression::stateAppliedWindowMs);
 
     // Bypass belongs to no slot: it keeps its live value.
     const auto live = apvts.copyState();

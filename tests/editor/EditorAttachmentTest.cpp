@@ -204,7 +204,7 @@ TEST_F (EditorControlsTest, HeaderAndPanelLooks)
     EXPECT_TRUE (e.bypassButton.getClickingTogglesState());
     EXPECT_TRUE (e.advancedToggleButton.getClickingTogglesState());
 
-    EXPECT_EQ (e.versionLabel.getText(), "Kavro v1.5.4");
+    EXPECT_EQ (e.versionLabel.getText(), juce::String ("Kavro v") + KAVRO_VERSION_STRING);
     EXPECT_EQ (e.manualButton.getProperties()["role"].toString(), "manual");
     EXPECT_EQ (e.websiteButton.getProperties()["role"].toString(), "website");
     EXPECT_EQ (e.shortcutsButton.getProperties()["role"].toString(), "shortcut");

@@ -181,6 +181,20 @@ TEST_F (EditorFeedbackTest, ARestoreToSlotBMarksB)
     EXPECT_TRUE (e.stateBButton.selected);
 }
 
+TEST_F (EditorFeedbackTest, AChangeSignalledJustBeforeTheHostStopsStillReachesTheEditor)
+{
+    auto& e = open();
+    scene.processor.prepareToPlay (48000.0, 512);
+    poll();
+    ASSERT_TRUE (e.stateAButton.selected);
+
+    scene.processor.selectSlotB();
+    scene.processor.releaseResources();
+    poll();
+    EXPECT_TRUE (e.stateBButton.selected);
+    EXPECT_FALSE (e.stateAButton.selected);
+}
+
 TEST_F (EditorFeedbackTest, OptionButtonsShowTheProcessorsOptions)
 {
     scene.processor.optionOne = 2;

@@ -167,6 +167,26 @@ TEST_F (EditorPresetSave, EveryRefusalAndFailureShowsItsNoticeAndKeepsTheOldFile
     }
 }
 
+TEST_F (EditorPresetSave, APresetThatDoesNotLoadBackIsShownAsNotLoaded)
+{
+    auto& e = open();
+    ASSERT_TRUE (e.loadPresetByName ("Factory/Drum Bus"));
+    e.loadFlashOverlay.setVisible (false);
+    juce::ValueTree stray ("PARAM"); // written, but refused by every preset reader
+    stray.setProperty ("id", "noSuchParameter", nullptr);
+    stray.setProperty ("value", 1.0, nullptr);
+    processor.apvts.state.appendChild (stray, nullptr);
+
+    saveThroughTheEditor ("Unreadable");
+    EXPECT_EQ (question(), "Preset not loaded: We couldn't load this preset. Please try again.");
+    EXPECT_TRUE (userFile ("Unreadable").existsAsFile());
+    EXPECT_NE (e.presetListCache.findKey ("User/Unreadable"), "") << "the list knows the written file";
+    EXPECT_EQ (processor.getSlotPresetPath (0), "Factory/Drum Bus");
+    EXPECT_EQ (shownName(), " Drum Bus ");
+    EXPECT_FALSE (e.loadFlashOverlay.isVisible()) << "nothing is shown as loaded";
+    e.closeAllDialogs();
+}
+
 TEST_F (EditorPresetSave, AStateThatCannotBeWrittenIsASaveFailure)
 {
     auto& e = open();
@@ -203,6 +223,8 @@ TEST_F (EditorPresetDelete, DecisionTable)
     const Row rows[] {
         { "a user preset", "User/Gone", "User/Gone.qor", true, true, "Factory/Default", "" },
         { "a user preset already removed", "User/Vanished", nullptr, true, true, "Factory/Default", "" },
+        { "a key whose file exists only in other letter case", "User/bass", "User/Bass.qor", true, false,
+          "Factory/Default", "" },
         { "a factory preset", "Factory/Drum Bus", nullptr, false, false, "Factory/Drum Bus",
           "Delete Preset: Factory presets cannot be deleted." },
         { "another folder's preset", "Extra/z", "Extra/z.qor", false, false, "Extra/z",
@@ -217,6 +239,7 @@ TEST_F (EditorPresetDelete, DecisionTable)
     {
         SCOPED_TRACE (row.what);
         const auto file = row.fileToPlace != nullptr ? placePreset (row.fileToPlace) : juce::File();
+        const auto bytesBefore = textOf (file);
         e.rebuildPresetListCache();
         processor.getStateSlots().setSlotPresetPath (0, row.activeKey);
         processor.getStateSlots().setSlotPresetPath (1, "User/Other");
@@ -236,6 +259,10 @@ TEST_F (EditorPresetDelete, DecisionTable)
         if (file != juce::File())
         {
             EXPECT_EQ (file.exists(), ! row.fileGone);
+            if (! row.fileGone)
+            {
+                EXPECT_EQ (textOf (file), bytesBefore);
+            }
         }
         EXPECT_EQ (processor.getSlotPresetPath (0), row.keyAfter);
         EXPECT_EQ (processor.getSlotPresetPath (1), "User/Other") << "the other slot keeps its key";

@@ -34,6 +34,8 @@ TEST_F (PresetDelete, DecisionTable)
         { "a user preset already removed", "User/Vanished", nullptr, PresetDeleteResult::deleted, true, "", "" },
         { "a removed preset named with a tilde", "User/~vanished", nullptr, PresetDeleteResult::deleted, true, "", "" },
         { "a bare key of a user preset", "Bare", "User/Bare.qor", PresetDeleteResult::deleted, true, "", "" },
+        { "a key whose file exists only in other letter case", "User/bass", "User/Bass.qor", PresetDeleteResult::deleted,
+          false, "", "" },
         { "no key", "  ", nullptr, PresetDeleteResult::notSelected, true, "Delete Preset",
           "No preset selected. Select a preset to delete." },
         { "a factory preset", "Factory/Drum Bus", nullptr, PresetDeleteResult::factoryPreset, false, "Delete Preset",
@@ -54,6 +56,7 @@ TEST_F (PresetDelete, DecisionTable)
     {
         SCOPED_TRACE (row.what);
         const auto file = row.fileToPlace != nullptr ? placePreset (row.fileToPlace) : juce::File();
+        const auto bytesBefore = textOf (file);
         processor.getStateSlots().setSlotPresetPath (0, row.key);
         processor.getStateSlots().setSlotPresetPath (1, row.key);
         setReal (processor, "inGainDb", 4.0f);
@@ -65,6 +68,10 @@ TEST_F (PresetDelete, DecisionTable)
         if (file != juce::File())
         {
             EXPECT_EQ (file.exists(), ! row.fileGone);
+            if (! row.fileGone)
+            {
+                EXPECT_EQ (textOf (file), bytesBefore);
+            }
         }
 
         const auto fellBack = result == PresetDeleteResult::deleted;

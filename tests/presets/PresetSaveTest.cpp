@@ -191,6 +191,28 @@ TEST_F (UserPresetSave, EveryFailureKeepsTheOldFileAndShowsItsNotice)
     makeWritable (userDir());
 }
 
+// A parameter state with a child that no preset reader accepts: it is written, but does not load back.
+TEST_F (UserPresetSave, AWrittenPresetThatDoesNotLoadBackIsReportedAndTheSlotKeepsItsPreset)
+{
+    ASSERT_TRUE (processor.loadPreset ("Factory/Drum Bus"));
+    setReal (processor, "inGainDb", 3.0f);
+    const auto soundBefore = trackedValues (processor);
+    const auto maskBefore = processor.getStateSlots().getDirtyMask (0);
+    juce::ValueTree stray ("PARAM");
+    stray.setProperty ("id", "noSuchParameter", nullptr);
+    stray.setProperty ("value", 1.0, nullptr);
+    processor.apvts.state.appendChild (stray, nullptr);
+
+    const auto result = processor.saveUserPreset ("Unreadable");
+    EXPECT_EQ (result, PresetSaveError::savedNotLoaded);
+    EXPECT_TRUE (userFile ("Unreadable").existsAsFile());
+    EXPECT_EQ (processor.getSlotPresetPath (0), "Factory/Drum Bus");
+    EXPECT_EQ (trackedValues (processor), soundBefore);
+    EXPECT_EQ (processor.getStateSlots().getDirtyMask (0), maskBefore);
+    EXPECT_EQ (presetSaveNotice (result).title, "Preset not loaded");
+    EXPECT_EQ (presetSaveNotice (result).message, "We couldn't load this preset. Please try again.");
+}
+
 TEST (PresetSaveNotice, SavedShowsNothing)
 {
     EXPECT_TRUE (presetSaveNotice (PresetSaveError::saved).isEmpty());

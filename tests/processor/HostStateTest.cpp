@@ -87,7 +87,7 @@ TEST (HostState, SaveWritesTheDocumentedElement)
     EXPECT_EQ (xml->getStringAttribute ("presetBPath"), "User/Beta");
     EXPECT_EQ (xml->getIntAttribute ("dirtyMaskA"), (int) bit (0));
     EXPECT_EQ (xml->getIntAttribute ("dirtyMaskB"), (int) (bit (6) | bit (12)));
-    EXPECT_EQ (xml->getStringAttribute ("pluginVersion"), "1.5.4");
+    EXPECT_EQ (xml->getStringAttribute ("pluginVersion"), KAVRO_VERSION_STRING);
 
     const juce::StringArray children { "STATE_A", "STATE_B", "BASELINE_A", "BASELINE_B" };
     ASSERT_EQ (xml->getNumChildElements(), children.size());
