@@ -179,17 +179,26 @@ void KavroAudioProcessorEditor::componentBeingDeleted (juce::Component& deleted)
     clearMenuHoverLocks();
 }
 
-// Only this editor's own fades: another open editor's keep running.
+// Only this editor's own fades: another open editor's keep running. The components are gathered
+// first: cancelling a fade-out deletes its picture, a sibling in the list being walked.
 void KavroAudioProcessorEditor::cancelAnimations()
 {
-    auto& desktopAnimator = juce::Desktop::getInstance().getAnimator();
-    std::function<void (juce::Component&)> cancelWithin = [&] (juce::Component& within)
+    std::vector<juce::Component::SafePointer<juce::Component>> components;
+    std::function<void (juce::Component&)> gather = [&] (juce::Component& within)
     {
-        desktopAnimator.cancelAnimation (&within, false);
-        animator.cancelAnimation (&within, false);
+        components.emplace_back (&within);
         for (auto* child : within.getChildren())
-            cancelWithin (*child);
+            gather (*child);
     };
+    gather (*this);
 
-    cancelWithin (*this);
+    auto& desktopAnimator = juce::Desktop::getInstance().getAnimator();
+    for (auto& component : components)
+    {
+        if (auto* c = component.getComponent())
+        {
+            desktopAnimator.cancelAnimation (c, false);
+            animator.cancelAnimation (c, false);
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include "editor/ShortcutSwitch.h"
 #include "processor/KavroAudioProcessor.h"
 #include "resources/EmbeddedResources.h"
+#include "ui/EmbeddedFontsLookAndFeel.h"
 #include "ui/EmbeddedTypefaces.h"
 
 namespace
@@ -48,6 +49,11 @@ KavroAudioProcessorEditor::KavroAudioProcessorEditor (KavroAudioProcessor& p)
       levelMeter (p),
       gainReductionMeter (p)
 {
+    // JUCE asks only the default look-and-feel for the typeface of a font that names none, so
+    // JUCE's own text (a label, a text field, a menu) reaches the embedded faces only through it.
+    // Each plug-in binary has a JUCE of its own: this touches no other plug-in in the host.
+    EmbeddedFontsLookAndFeel::installAsDefault();
+
     joinShortcutSwitch (shortcutSubscription, audioProcessor, [this]
                         {
                             if (! destroying)

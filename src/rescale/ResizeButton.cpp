@@ -27,7 +27,7 @@ Surface::ResizeButton::ResizeButton() : juce::Button ("Interface size")
 
 void Surface::ResizeButton::advanceHover()
 {
-    const auto t = juce::jlimit (0.0, 1.0, ((double) AnimationClock::now() - hoverStartMs) / hoverFadeMs);
+    const auto t = juce::jmin (1.0, AnimationClock::elapsedSince (hoverStartMs, AnimationClock::now()) / hoverFadeMs);
     hoverAmount = hoverFrom + (hoverTo - hoverFrom) * (float) t;
 }
 
@@ -41,7 +41,7 @@ void Surface::ResizeButton::updateHover()
 
     hoverFrom = hoverAmount;
     hoverTo = target;
-    hoverStartMs = (double) AnimationClock::now();
+    hoverStartMs = AnimationClock::now();
     startTimer (16);
 }
 
@@ -49,7 +49,7 @@ void Surface::ResizeButton::timerCallback()
 {
     advanceHover();
     repaint();
-    if ((double) AnimationClock::now() - hoverStartMs >= hoverFadeMs)
+    if (AnimationClock::elapsedSince (hoverStartMs, AnimationClock::now()) >= hoverFadeMs)
         stopTimer();
 }
 

@@ -62,7 +62,7 @@ public:
         juce::Path iconPath;
         bool pressStartedOnButton = false;
         float hoverAmount = 0.0f, hoverFrom = 0.0f, hoverTo = 0.0f;
-        double hoverStartMs = 0.0;
+        juce::uint32 hoverStartMs = 0;
     };
 
     class Row;
@@ -136,7 +136,7 @@ private:
     ResizeButton resizeButton;
     int menuState = 0;
     float fadeFrom = 0.0f, fadeTo = 0.0f;
-    double fadeStartMs = 0.0;
+    juce::uint32 fadeStartMs = 0;
     std::unique_ptr<Menu> menu;
     std::unique_ptr<MenuBox> menuBox;
     juce::Component::SafePointer<juce::Component> menuBoxRef;

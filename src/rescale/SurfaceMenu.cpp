@@ -156,7 +156,7 @@ void Surface::startMenuFade (float target)
 {
     fadeFrom = menuBox->getAlpha();
     fadeTo = target;
-    fadeStartMs = (double) AnimationClock::now();
+    fadeStartMs = AnimationClock::now();
     startTimer (fadePeriodMs);
 }
 
@@ -216,7 +216,7 @@ void Surface::runMenuSteps()
 
     if (menuState == menuOpening || menuState == menuClosing)
     {
-        const auto t = juce::jlimit (0.0, 1.0, ((double) AnimationClock::now() - fadeStartMs) / fadeMs);
+        const auto t = juce::jmin (1.0, AnimationClock::elapsedSince (fadeStartMs, AnimationClock::now()) / fadeMs);
         menuBox->setAlpha (fadeFrom + (fadeTo - fadeFrom) * (float) t);
 
         if (t >= 1.0)

@@ -1,6 +1,7 @@
 #include "editor/KavroAudioProcessorEditor.h"
 #include "processor/KavroAudioProcessor.h"
 #include "rescale/Editor.h"
+#include "ui/EmbeddedTypefaces.h"
 
 #include <gtest/gtest.h>
 
@@ -21,5 +22,24 @@ TEST (CreateEditor, ShellAroundTheMainEditorInTheDesignSize)
     EXPECT_EQ (shell->getControlParameterIndex (*editor), -1);
     editor.reset();
     EXPECT_EQ (processor.getActiveEditor(), nullptr);
+}
+
+// JUCE resolves a font that names no typeface through the default look-and-feel alone, whatever
+// look the component that draws it has: an editor makes the embedded faces that default.
+TEST (CreateEditor, MakesTheEmbeddedTypefacesJuceDefault)
+{
+    juce::LookAndFeel_V4 systemLook;
+    juce::LookAndFeel::setDefaultLookAndFeel (&systemLook);
+    juce::Typeface::clearTypefaceCache();
+    ASSERT_NE (juce::Font (14.0f).getTypefacePtr(), montserratMediumTypeface());
+
+    KavroAudioProcessor processor;
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+
+    EXPECT_EQ (juce::Font (14.0f).getTypefacePtr(), montserratMediumTypeface());
+    juce::Label label;
+    EXPECT_EQ (label.getFont().getTypefacePtr(), montserratMediumTypeface());
+    EXPECT_EQ (label.getFont().getTypefacePtr()->getName(), "Montserrat");
+    EXPECT_NE (&juce::LookAndFeel::getDefaultLookAndFeel(), &systemLook);
 }
 } // namespace

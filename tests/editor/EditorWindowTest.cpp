@@ -76,6 +76,27 @@ TEST_F (EditorWindowTest, TheStateMenuFadesOutThenGoes)
 }
 
 // JUCE 7's own launcher closes its box whenever the process is not in front; this one does not.
+TEST_F (EditorWindowTest, ClosingCancelsTheFadesOfEveryComponent)
+{
+    auto& animator = juce::Desktop::getInstance().getAnimator();
+    juce::Component fadingOut, fadingIn, still;
+    for (auto* c : { &fadingOut, &fadingIn, &still })
+    {
+        c->setBounds (10, 10, 40, 40);
+        editor().addAndMakeVisible (c);
+    }
+    animator.fadeOut (&fadingOut, 250); // through a picture placed just before it
+    fadingIn.setVisible (false);
+    animator.fadeIn (&fadingIn, 250);
+    ASSERT_TRUE (animator.isAnimating (&fadingOut));
+    ASSERT_TRUE (animator.isAnimating (&fadingIn));
+
+    window.reset();
+    scene.editor.reset();
+    EXPECT_FALSE (animator.isAnimating (&fadingOut));
+    EXPECT_FALSE (animator.isAnimating (&fadingIn)) << "the fade beside a picture that went with its fade";
+}
+
 TEST_F (EditorWindowTest, TheCallOutStaysOpenWithoutTheFocus)
 {
     auto content = std::make_unique<juce::Component>();

@@ -123,6 +123,28 @@ TEST_F (MenuTest, OpensModalAndFadesIn)
     EXPECT_EQ (surface().getTimerInterval(), 200);
 }
 
+// The millisecond counter wraps after 49.7 days of uptime: fades that span the wrap still end.
+TEST_F (MenuTest, FadesEndAcrossTheMillisecondCounterWrap)
+{
+    auto& button = surface().getResizeButton();
+    host.clock.advance (0xffffffffu - host.clock.now() - 100); // 100 ms before the wrap
+    surface().showMenu();
+    ASSERT_TRUE (button.isTimerRunning());
+
+    host.clock.advance (125);
+    host.tick();
+    button.timerCallback();
+    EXPECT_NEAR (surface().getMenuBox()->getAlpha(), 0.5f, 0.01f);
+    EXPECT_NEAR (button.getHoverAmount(), 0.5f, 0.01f);
+
+    runFade();
+    button.timerCallback();
+    EXPECT_EQ (surface().getMenuState(), Surface::menuOpen);
+    EXPECT_EQ (surface().getTimerInterval(), 200);
+    EXPECT_FLOAT_EQ (button.getHoverAmount(), 1.0f);
+    EXPECT_FALSE (button.isTimerRunning()) << "the hover fade ends";
+}
+
 TEST_F (MenuTest, SameStepsReuseTheBoxOtherStepsRebuildIt)
 {
     surface().showMenu();
