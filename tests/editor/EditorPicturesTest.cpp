@@ -22,17 +22,88 @@ struct Picture
     float scale;
 };
 
+void PrintTo (const Picture& picture, std::ostream* os)
+{
+    *os << picture.scene << " at " << picture.scale;
+}
+
+// The pixels that a design area covers at a scale.
+juce::Rectangle<int> inPixels (juce::Rectangle<int> area, float scale)
+{
+    return area.toFloat().transformedBy (juce::AffineTransform::scale (scale)).getSmallestIntegerContainer();
+}
+
+juce::Colour brightestIn (const juce::Image& image, juce::Rectangle<int> area, float scale)
+{
+    const auto pixels = inPixels (area, scale);
+    auto brightest = pixelAt (image, pixels.getX(), pixels.getY());
+
+    for (int y = pixels.getY(); y < pixels.getBottom(); ++y)
+        for (int x = pixels.getX(); x < pixels.getRight(); ++x)
+            if (const auto colour = pixelAt (image, x, y); colour.getBrightness() > brightest.getBrightness())
+                brightest = colour;
+
+    return brightest;
+}
+
+// What each scene shows where, in design pixels: the brightest pixel of an area is its colour
+// where the area is flat, the text's over text.
+struct Probe
+{
+    juce::Rectangle<int> area;
+    juce::Colour brightest;
+    const char* what;
+};
+
+std::vector<Probe> probesOf (const juce::String& scene)
+{
+    const Probe nameFace { { 240, 24, 8, 8 }, Palette::menuFace, "the preset name's face" };
+    const Probe lightPanel { { 36, 436, 8, 8 }, juce::Colour (0xffe7e3dau), "the light fader panel" };
+    const Probe unlitLed { { 705, 370, 6, 6 }, juce::Colour (0xff292929u), "an unlit level LED" };
+    const juce::Rectangle<int> inCaption { 66, 418, 30, 20 }, linkButton { 640, 143, 80, 16 };
+
+    if (scene == "bypass")
+        return { nameFace,
+                 { lightPanel.area, juce::Colour (0xff2f2e2du), "the fader panel under the veil" },
+                 { unlitLed.area, juce::Colour (0xff080808u), "the meters under the veil" } };
+    if (scene == "grit")
+        return { { inCaption, juce::Colours::white, "light captions on the dark panel" }, unlitLed };
+    if (scene == "advanced" || scene == "mono")
+        return { { { 630, 185, 8, 8 }, Palette::accent, "the lit limiter button" },
+                 scene == "mono" ? Probe { linkButton, Palette::textDim, "the link button's text, disabled in mono" }
+                                 : Probe { linkButton, juce::Colours::white, "the link button's text" },
+                 unlitLed };
+    if (scene == "extra")
+        return { { { 400, 278, 8, 8 }, Palette::accent, "the lit SV TPT button" }, lightPanel };
+    if (scene == "info")
+        return { { { 70, 314, 8, 8 }, Palette::accentHover, "the SHORTCUTS button, on" }, unlitLed };
+    if (scene == "browser")
+        return { { nameFace.area, Palette::menuFaceHover, "the name button, lit while the browser shows" },
+                 { { 400, 95, 8, 8 }, Palette::nearBlack, "the current preset's row" },
+                 unlitLed };
+    if (scene == "abmenu")
+        return { { { 620, 95, 8, 8 }, Palette::menuFace, "the menu's rows" }, lightPanel };
+
+    return { nameFace, lightPanel, { inCaption, lightPanel.brightest, "dark captions on the light panel" }, unlitLed };
+}
+
 class EditorSnapshotTest : public ::testing::TestWithParam<Picture>
 {
 };
 
 TEST_P (EditorSnapshotTest, RendersAtItsScale)
 {
-    auto scene = openScene (GetParam().scene);
-    const auto image = snapshot (*scene->editor, GetParam().scale);
-    keepSnapshot (image, "editor-" + GetParam().scene + "-" + juce::String (juce::roundToInt (GetParam().scale * 100.0f)));
-    EXPECT_EQ (image.getWidth(), juce::roundToInt (800.0f * GetParam().scale));
-    EXPECT_EQ (image.getHeight(), juce::roundToInt (480.0f * GetParam().scale));
+    const auto& [name, scale] = GetParam();
+    auto scene = openScene (name);
+    const auto image = snapshot (*scene->editor, scale);
+    keepSnapshot (image, "editor-" + name + "-" + juce::String (juce::roundToInt (scale * 100.0f)));
+
+    for (const auto& probe : probesOf (name))
+    {
+        const auto seen = brightestIn (image, probe.area, scale);
+        EXPECT_TRUE (closeTo (seen, probe.brightest)) << probe.area.toString() << " " << probe.what << ": "
+                                                      << seen.toDisplayString (true);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (
@@ -66,11 +137,6 @@ protected:
         const auto s = GetParam();
         return pixelAt (image, juce::roundToInt ((float) x * s), juce::roundToInt ((float) y * s));
     }
-
-    juce::Rectangle<int> scaled (juce::Rectangle<int> area) const
-    {
-        return area.toFloat().transformedBy (juce::AffineTransform::scale (GetParam())).getSmallestIntegerContainer();
-    }
 };
 
 // The veil darkens everything below the header and nothing of it.
@@ -82,7 +148,7 @@ TEST_P (EditorPicturesTest, BypassVeilOnlyBelowTheHeader)
 
     for (int y = 0; y < headerRows; y += 3)
         for (int x = 0; x < normal.getWidth(); x += 7)
-            if (! scaled (bypassButton).contains (x, y) && normal.getPixelAt (x, y) != bypassed.getPixelAt (x, y))
+            if (! inPixels (bypassButton, GetParam()).contains (x, y) && normal.getPixelAt (x, y) != bypassed.getPixelAt (x, y))
                 FAIL() << "header pixel " << x << ", " << y << " changed";
 
     for (auto [x, y] : { std::pair { 150, 300 }, { 400, 400 }, { 700, 200 }, { 20, 70 } })
