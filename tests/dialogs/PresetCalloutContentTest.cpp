@@ -420,16 +420,6 @@ juce::Colour highlightOf (const juce::Image& image)
     return pixelAt (image, 7, 14);
 }
 
-// Equal but for the renderer's rounding of translucent colours.
-bool closeColours (juce::Colour a, juce::Colour b)
-{
-    if (a.getAlpha() == 0 || b.getAlpha() == 0)
-        return a.getAlpha() == b.getAlpha();
-
-    return std::abs (a.getRed() - b.getRed()) <= 2 && std::abs (a.getGreen() - b.getGreen()) <= 2
-        && std::abs (a.getBlue() - b.getBlue()) <= 2 && std::abs (a.getAlpha() - b.getAlpha()) <= 2;
-}
-
 const juce::Colour hover = Palette::textMuted.withAlpha ((juce::uint8) 0xd9);
 
 TEST (PresetCalloutContent, HighlightRulesPerKindOfRow)

@@ -9,13 +9,6 @@ namespace
 using namespace kavro::test::editor;
 using namespace kavro::test::ui;
 
-// Within the rounding of blending a colour over itself.
-bool closeTo (juce::Colour a, juce::Colour b)
-{
-    return std::abs ((int) a.getRed() - (int) b.getRed()) <= 2 && std::abs ((int) a.getGreen() - (int) b.getGreen()) <= 2
-        && std::abs ((int) a.getBlue() - (int) b.getBlue()) <= 2;
-}
-
 struct Picture
 {
     juce::String scene;
@@ -101,7 +94,7 @@ TEST_P (EditorSnapshotTest, RendersAtItsScale)
     for (const auto& probe : probesOf (name))
     {
         const auto seen = brightestIn (image, probe.area, scale);
-        EXPECT_TRUE (closeTo (seen, probe.brightest)) << probe.area.toString() << " " << probe.what << ": "
+        EXPECT_TRUE (closeColours (seen, probe.brightest)) << probe.area.toString() << " " << probe.what << ": "
                                                       << seen.toDisplayString (true);
     }
 }
@@ -162,16 +155,16 @@ TEST_P (EditorPicturesTest, JoinedHeaderButtonsShowNoSeam)
     for (int seam : { 206, 530, 610 })
         for (int y = 17; y <= 47; y += 2)
             for (int x = seam - 2; x <= seam + 1; ++x)
-                EXPECT_TRUE (closeTo (at (image, x, y), Palette::menuFace)) << "seam at " << seam << ": " << x << ", " << y;
+                EXPECT_TRUE (closeColours (at (image, x, y), Palette::menuFace)) << "seam at " << seam << ": " << x << ", " << y;
 }
 
 TEST_P (EditorPicturesTest, RoundedOnlyWhereTheButtonsEnd)
 {
     const auto image = render ("default");
     for (auto [x, y] : { std::pair { 172, 15 }, { 172, 48 }, { 563, 15 }, { 576, 48 }, { 643, 15 }, { 656, 15 }, { 751, 48 } })
-        EXPECT_FALSE (closeTo (at (image, x, y), Palette::menuFace)) << "rounded corner at " << x << ", " << y;
+        EXPECT_FALSE (closeColours (at (image, x, y), Palette::menuFace)) << "rounded corner at " << x << ", " << y;
     for (auto [x, y] : { std::pair { 205, 15 }, { 206, 48 }, { 529, 15 }, { 609, 15 }, { 610, 48 } })
-        EXPECT_TRUE (closeTo (at (image, x, y), Palette::menuFace)) << "square corner at " << x << ", " << y;
+        EXPECT_TRUE (closeColours (at (image, x, y), Palette::menuFace)) << "square corner at " << x << ", " << y;
 }
 
 TEST_P (EditorPicturesTest, PanelsShowOverTheControls)

@@ -38,6 +38,16 @@ juce::Colour pixelAt (const juce::Image& image, int x, int y)
     return image.getPixelAt (x, y);
 }
 
+bool closeColours (juce::Colour a, juce::Colour b)
+{
+    if (a.getAlpha() == 0 || b.getAlpha() == 0)
+        return a.getAlpha() == b.getAlpha();
+
+    const auto near = [] (juce::uint8 x, juce::uint8 y) { return std::abs ((int) x - (int) y) <= 2; };
+    return near (a.getRed(), b.getRed()) && near (a.getGreen(), b.getGreen()) && near (a.getBlue(), b.getBlue())
+        && near (a.getAlpha(), b.getAlpha());
+}
+
 int countPixels (const juce::Image& image, juce::Colour colour, juce::Rectangle<int> area)
 {
     area = area.isEmpty() ? image.getBounds() : area.getIntersection (image.getBounds());

@@ -27,6 +27,10 @@ void keepSnapshot (const juce::Image& image, const juce::String& name);
 // A pixel as stored, not premultiplied.
 juce::Colour pixelAt (const juce::Image& image, int x, int y);
 
+// Equal but for the renderer's rounding of blended colours: every channel within 2. A fully
+// transparent colour matches only another fully transparent one.
+bool closeColours (juce::Colour a, juce::Colour b);
+
 // How many pixels of the area (the whole image by default) have exactly this colour.
 int countPixels (const juce::Image& image, juce::Colour colour, juce::Rectangle<int> area = {});
 
