@@ -128,15 +128,19 @@ TEST_F (ShellPictures, ResizeButtonBrightensWhenHovered)
     keepSnapshot (snapshot (backdrop, 4.0f), "resize-button-hovered");
 }
 
+// Two header buttons that touch read as one bar: at the editor's fractional scales their
+// smoothed edges meet on a pixel that neither covers fully, and the underlay fills it.
 TEST_F (ShellPictures, JoinedSeam)
 {
     juce::Component parent;
     parent.setSize (220, 48);
     BarButton previous ("<", montserratFont (18.0f)), preset ("Default", montserratFont (18.0f));
+    previous.menuStyle = preset.menuStyle = true;
+    previous.forceLightText = preset.forceLightText = true;
     previous.corners.topRight = previous.corners.bottomRight = false;
     preset.corners.topLeft = preset.corners.bottomLeft = false;
-    previous.setBounds (8, 8, 40, 32);
-    preset.setBounds (48, 8, 160, 32);
+    previous.setBounds (9, 8, 40, 32);
+    preset.setBounds (49, 8, 160, 32);
     qorRescale::JoinedUnderlay underlay;
     underlay.pairs[0] = { &previous, &preset };
     underlay.colour = Palette::menuFace;
@@ -147,8 +151,17 @@ TEST_F (ShellPictures, JoinedSeam)
     parent.addAndMakeVisible (underlay);
     underlay.toBehind (&previous);
 
-    const auto image = snapshot (parent, 3.0f);
-    keepSnapshot (image, "joined-seam");
-    EXPECT_EQ (parent.getChildren().getFirst(), &underlay);
+    for (const auto scale : { 0.75f, 1.5f })
+    {
+        const auto image = snapshot (parent, scale);
+        const auto seam = (int) (49.0f * scale); // the column the seam runs through
+
+        for (int y = juce::roundToInt (9.0f * scale); y < juce::roundToInt (39.0f * scale); ++y)
+            for (int x = seam - 1; x <= seam + 1; ++x)
+                EXPECT_TRUE (closeColours (pixelAt (image, x, y), Palette::menuFace))
+                    << "at " << scale << ": " << x << ", " << y << " " << pixelAt (image, x, y).toDisplayString (true);
+    }
+
+    keepSnapshot (snapshot (parent, 3.0f), "joined-seam");
 }
 } // namespace
