@@ -1,4 +1,6 @@
 #include "common/ui/UiHarness.h"
+#include "ui/AnimatedKavroTextButton.h"
+#include "ui/Palette.h"
 #include "ui/QorUiTicker.h"
 
 #include <gtest/gtest.h>
@@ -116,8 +118,29 @@ TEST (QorUiTicker, RunsOnTheMessageLoopWhileAClientIsListed)
     EXPECT_FALSE (ticker().isTicking());
 }
 
+// Two editors in one host process: their widgets register themselves from the UI library, and
+// the one ticker lists them all and animates them all on its one timer. Closing one editor leaves
+// the other's animations running.
 TEST (QorUiTicker, IsOneInstancePerProcess)
 {
-    EXPECT_EQ (&QorUiTicker::getInstance(), &QorUiTicker::getInstance());
+    {
+        auto first = std::make_unique<AnimatedKavroTextButton> ("WARM");
+        AnimatedKavroTextButton second ("WARM");
+        EXPECT_EQ (ticker().getNumClients(), 2);
+        EXPECT_TRUE (ticker().isRegistered (first.get()) && ticker().isRegistered (&second));
+
+        first->setToggleState (true, juce::dontSendNotification);
+        second.setToggleState (true, juce::dontSendNotification);
+        kavro::test::ui::pumpMessages (100);
+        EXPECT_EQ (first->currentBackground, Palette::accent) << "the first tick shows the state";
+        EXPECT_EQ (second.currentBackground, Palette::accent);
+
+        first.reset();
+        second.setToggleState (false, juce::dontSendNotification);
+        kavro::test::ui::pumpMessages (600);
+        EXPECT_EQ (second.currentBackground, Palette::buttonFace) << "its 250 ms fade ran to the end";
+        EXPECT_TRUE (ticker().isTicking());
+    }
+    EXPECT_FALSE (ticker().isTicking());
 }
 } // namespace
