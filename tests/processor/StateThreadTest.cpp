@@ -1,4 +1,5 @@
 #include "StateTestSupport.h"
+#include "processor/ChangeCompare.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -43,35 +44,36 @@ TEST (StateThreads, AutomationDuringSlotSwitchesSavesAndRestores)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
     }
 
-    while (blocks < 100)
+    // Blocks go on after the last round, so the poller has a recompute to do when they stop.
+    for (const auto afterRounds = blocks.load(); blocks < juce::jmax (100, afterRounds + 10);)
         std::this_thread::yield();
     stop = true;
     audio.join();
 
-    // Once the automation has stopped, the recompute leaves the exact mask.
+    // Once the automation has stopped, the poller's next pass leaves the exact mask.
     endSuppression (p);
+    EXPECT_TRUE (p.getStateSlots().isRecomputePending()) << "the automation asked for a recompute";
     p.handleAsyncUpdate();
-    p.recomputeDirtyMask (p.getStateSlots().getActiveSlot());
     const auto active = p.getStateSlots().getActiveSlot();
-    const auto mask = p.getStateSlots().getDirtyMask (active);
     std::vector<float> baseline;
     p.readSlotBaseline (active, baseline);
     juce::uint32 exact = 0;
     for (size_t i = 0; i < trackedParamIds.size(); ++i)
-        if (std::abs (baseline[i] - p.apvts.getParameter (trackedParamIds[i])->getValue()) > 0.0f)
-            exact |= 1u << i;
-    EXPECT_EQ (mask & ~exact, 0u); // never marks a parameter that equals its starting point
+        if (! valuesEquivalent (p.apvts, trackedParamIds[i], p.apvts.getParameter (trackedParamIds[i])->getValue(), baseline[i]))
+            exact |= bit ((int) i);
+    EXPECT_EQ (p.getStateSlots().getDirtyMask (active), exact);
 
-    // Afterwards the listener still keeps the marks: a parameter put far from its starting point
-    // is marked, one put back on it is not.
-    auto* far = p.apvts.getParameter (trackedParamIds[0]);
-    auto* back = p.apvts.getParameter (trackedParamIds[1]);
-    far->setValueNotifyingHost (baseline[0] < 0.5f ? 1.0f : 0.0f);
-    back->setValueNotifyingHost (baseline[1]);
-    p.recomputeDirtyMask (active);
-    const auto marks = p.getStateSlots().getDirtyMask (active);
-    EXPECT_NE (marks & 1u, 0u) << trackedParamIds[0];
-    EXPECT_EQ (marks & 2u, 0u) << trackedParamIds[1];
+    // Afterwards the listener alone keeps the marks: a parameter is marked when it leaves its
+    // starting point and unmarked when it comes back; the others' marks stay.
+    auto* moved = p.apvts.getParameter (trackedParamIds[0]);
+    const auto away = baseline[0] < 0.5f ? 1.0f : 0.0f;
+    for (const auto& [value, marked] : { std::pair { away, true }, { baseline[0], false }, { away, true } })
+    {
+        moved->setValueNotifyingHost (value);
+        const auto mask = p.getStateSlots().getDirtyMask (active);
+        EXPECT_EQ ((mask & bit (0)) != 0, marked) << trackedParamIds[0] << " at " << value;
+        EXPECT_EQ (mask & ~bit (0), exact & ~bit (0));
+    }
 }
 
 // Hosts may destroy the plug-in off the message thread while its poller is busy; no change
