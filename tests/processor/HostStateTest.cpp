@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace kavro::test;
 
 namespace
@@ -67,6 +69,23 @@ void expectSameState (KavroAudioProcessor& a, KavroAudioProcessor& b)
     EXPECT_EQ (a.getStateSlots().getActiveSlot(), b.getStateSlots().getActiveSlot());
     EXPECT_EQ (realValue (a, "bypassOn"), realValue (b, "bypassOn"));
     EXPECT_EQ ((a.getShortcutFlags() & 1), (b.getShortcutFlags() & 1));
+}
+
+// Whether a loud block comes out with every sample finite.
+bool rendersFiniteAudio (KavroAudioProcessor& p)
+{
+    juce::AudioBuffer<float> buffer (2, 512);
+    for (int channel = 0; channel < 2; ++channel)
+        for (int n = 0; n < buffer.getNumSamples(); ++n)
+            buffer.setSample (channel, n, 0.9f * std::sin (0.07f * (float) (n + 5 * channel)));
+    juce::MidiBuffer midi;
+    p.processBlock (buffer, midi);
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int n = 0; n < buffer.getNumSamples(); ++n)
+            if (! std::isfinite (buffer.getSample (channel, n)))
+                return false;
+    return true;
 }
 } // namespace
 
@@ -167,25 +186,36 @@ TEST (HostState, AnInactiveSlotResetToItsDefaultsReloadsUnmodified)
     EXPECT_EQ (source.getStateSlots().getDirtyMask (1), 0u);
 }
 
-TEST (HostState, DamagedOrHostileStatesNeverThrowOrCrash)
+// A damaged or hostile state is refused, leaving the saved state byte for byte, or taken as a
+// state that saves and restores to itself; either way the plug-in goes on rendering finite audio.
+TEST (HostState, DamagedOrHostileStatesAreRefusedOrTakenWhole)
 {
     KavroAudioProcessor p;
     configureSource (p);
     const auto before = saveState (p);
 
     juce::Random random (3);
+    int taken = 0;
     for (int i = 0; i < 300; ++i)
     {
         auto damaged = before;
         const auto flips = 1 + random.nextInt (8);
         for (int f = 0; f < flips; ++f)
             damaged[(size_t) random.nextInt ((int) damaged.getSize())] = (char) random.nextInt (256);
-        EXPECT_NO_THROW (restoreState (p, damaged));
+
+        auto accepted = false;
+        EXPECT_EQ (restoreAndCheck (p, damaged.getData(), damaged.getSize(), &accepted), juce::String()) << "damage " << i;
+        EXPECT_TRUE (rendersFiniteAudio (p)) << "damage " << i;
+        taken += accepted ? 1 : 0;
         restoreState (p, before);
     }
-    EXPECT_NO_THROW (p.setStateInformation (nullptr, 0));
-    EXPECT_NO_THROW (p.setStateInformation ("x", -5));
-    EXPECT_EQ (saveState (p), before);
+    EXPECT_GT (taken, 0) << "some damage leaves a readable state";
+    EXPECT_LT (taken, 300) << "some damage is refused";
+
+    p.setStateInformation (nullptr, 0);
+    p.setStateInformation ("x", -5);
+    EXPECT_EQ (saveState (p), before) << "nothing to read is refused";
+    EXPECT_TRUE (rendersFiniteAudio (p));
 }
 
 // One saved state, edited in one way per row, restored into a fresh prepared instance.

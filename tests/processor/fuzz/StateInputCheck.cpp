@@ -134,11 +134,13 @@ juce::String checkAfterInput (KavroAudioProcessor& p, bool accepted, const juce:
 }
 } // namespace
 
-juce::String restoreAndCheck (KavroAudioProcessor& p, const void* data, size_t sizeInBytes)
+juce::String restoreAndCheck (KavroAudioProcessor& p, const void* data, size_t sizeInBytes, bool* accepted)
 {
     const auto before = save (p);
-    const auto accepted = restore (p, data, sizeInBytes);
-    return checkAfterInput (p, accepted, before);
+    const auto taken = restore (p, data, sizeInBytes);
+    if (accepted != nullptr)
+        *accepted = taken;
+    return checkAfterInput (p, taken, before);
 }
 
 juce::String loadPresetAndCheck (KavroAudioProcessor& p, const juce::File& file, const void* data, size_t sizeInBytes)

@@ -8,8 +8,10 @@ namespace kavro::test
 // a refused input leaves the saved state byte for byte; every parameter and every slot value is
 // finite, in range and on a legal value; masks fit in 15 bits; starting points lie in 0..1; an
 // accepted state saves into bytes that the next restore accepts and that save back identically.
-// Returns the first broken rule, or an empty string.
-juce::String restoreAndCheck (KavroAudioProcessor& processor, const void* data, size_t sizeInBytes);
+// Returns the first broken rule, or an empty string; `accepted`, when given, tells whether the
+// restore took the input.
+juce::String restoreAndCheck (KavroAudioProcessor& processor, const void* data, size_t sizeInBytes,
+                              bool* accepted = nullptr);
 
 // The same rules for a preset file holding these bytes (written to the given file), loaded into
 // the processor's parameter state.
