@@ -3,6 +3,8 @@
 #include "presets/PresetFile.h"
 #include "presets/PresetPaths.h"
 
+#include <functional>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,7 +94,7 @@ TEST_F (HostileFiles, AManifestOfAMillionLinesIsNotRead)
     EXPECT_TRUE (factoryFile ("Retired.qor").existsAsFile()) << "a manifest this large was not written here";
 }
 
-TEST_F (HostileFiles, ALongSlashLineInTheManifestCostsNoTime)
+TEST_F (HostileFiles, AStaleEntryAfterALongSlashLineIsStillDeleted)
 {
     makeStore();
     ASSERT_TRUE (factoryFile ("Retired.qor").create());
@@ -163,27 +165,56 @@ TEST_F (HostileFiles, ADefaultPresetThatCannotBeReplacedDoesNotStopStartUp)
     makeWritable (factory);
 }
 
-TEST (PresetPathsTime, NormalisingIsLinearInTheLength)
+// Paths of many slashes, as a hostile manifest or host state may hold, cost time in proportion to
+// their length: eight times the slashes take about eight times as long where the path is cleaned
+// in one pass, about 64 times as long where it is cleaned a slash at a time. Each length is timed
+// at its best of several runs, so that a busy machine does not decide.
+class PresetPathsTime : public PresetTest
 {
-    const auto result = kavro::test::runInChildWithin (secondsAllowed, []
+protected:
+    struct Path
     {
-        const auto slashes = juce::String::repeatedString ("/", 200000);
-        const auto mixed = juce::String::repeatedString ("\\/", 100000);
-        const auto ok = normalisePresetRelPath (slashes + "Factory" + mixed + "Default.qor") == "Factory/Default.qor"
-                     && normalisePresetRelPath (slashes).isEmpty();
-        return ok ? 0 : 1;
-    });
-    EXPECT_EQ (result, 0);
-}
+        const char* what;
+        std::function<juce::String (const juce::String& slashes)> text;
+        std::function<bool (const juce::String& text)> takesRight;
+    };
 
-TEST_F (HostileFiles, AKeyOfManySlashesResolvesQuickly)
+    // How many times longer the path's text takes on eight times the slashes. The runs of one
+    // length stop after a second, which only a path cleaned a slash at a time takes.
+    static double growth (const Path& path)
+    {
+        const auto fastest = [&path] (int slashes)
+        {
+            const auto text = path.text (juce::String::repeatedString ("/", slashes));
+            auto best = std::numeric_limits<double>::max(), spent = 0.0;
+            for (int run = 0; run < 7 && spent < 1.0; ++run)
+            {
+                const auto start = juce::Time::getHighResolutionTicks();
+                EXPECT_TRUE (path.takesRight (text)) << path.what << " with " << slashes << " slashes";
+                const auto seconds = juce::Time::highResolutionTicksToSeconds (juce::Time::getHighResolutionTicks() - start);
+                best = std::min (best, seconds);
+                spent += seconds;
+            }
+            return best;
+        };
+        return fastest (8 * 4000) / fastest (4000);
+    }
+};
+
+TEST_F (PresetPathsTime, NormalisingIsLinearInTheLength)
 {
     auto store = makeStore();
-    const auto result = kavro::test::runInChildWithin (secondsAllowed, [&]
-    {
-        const auto slashes = juce::String::repeatedString ("/", 60000);
-        const auto ok = store->resolvePresetFile (slashes + "Factory" + slashes + "Default") == factoryFile ("Default.qor");
-        return ok ? 0 : 1;
-    });
-    EXPECT_EQ (result, 0);
+    const Path paths[] {
+        { "the normaliser", [] (const juce::String& s) { return s + "Factory" + s.replaceCharacter ('/', '\\') + "Default.qor"; },
+          [] (const juce::String& text) { return normalisePresetRelPath (text) == "Factory/Default.qor"; } },
+        { "slashes alone", [] (const juce::String& s) { return s; },
+          [] (const juce::String& text) { return normalisePresetRelPath (text).isEmpty(); } },
+        { "a manifest line", [] (const juce::String& s) { return s + "Factory/Retired.qor"; },
+          [] (const juce::String& text) { return isShippedPresetPath (text); } },
+        { "a preset key", [] (const juce::String& s) { return s + "Factory" + s + "Default"; },
+          [&] (const juce::String& text) { return store->resolvePresetFile (text) == factoryFile ("Default.qor"); } },
+    };
+
+    for (const auto& path : paths)
+        EXPECT_LT (growth (path), 24.0) << path.what << ": about 8 in one pass, 64 a slash at a time";
 }
