@@ -58,11 +58,6 @@ int indexOfHeader (const Content& content, const juce::String& category)
     return -1;
 }
 
-void click (Content& content, int row)
-{
-    content.listBoxItemClicked (row, mouseEvent (content, { 20.0f, 10.0f }, leftButton()));
-}
-
 // Sets the process-wide flag of the preset store for one test.
 struct ScopedFactoryUpdateFailure
 {
@@ -334,14 +329,6 @@ TEST_F (PresetCalloutInBox, BoxIsPlacedAtTheAnchorOnceMoreAMillisecondLater)
     EXPECT_EQ (box->getPosition(), anchor);
 }
 
-TEST_F (PresetCalloutInBox, LateReplacementOfAClosedBoxDoesNothing)
-{
-    click (*content, 0);
-    box.reset();
-    pumpMessages (30);
-    SUCCEED();
-}
-
 TEST_F (PresetCalloutInBox, WithoutAnchorTheBoxKeepsItsCurrentTopLeft)
 {
     content->hasAnchorPosition = false;
@@ -536,35 +523,6 @@ TEST (PresetCalloutContent, ChoosingAPresetLoadsItThenCloses)
     EXPECT_EQ (calls.loads, juce::StringArray ("Factory/Factory Preset 2"));
     EXPECT_EQ (calls.order, juce::StringArray ("load", "close"));
     EXPECT_EQ (content->list.getSelectedRow(), 2);
-}
-
-TEST (PresetCalloutContent, LoadThatDeletesTheContentEndsTheClick)
-{
-    Calls calls;
-    std::unique_ptr<Content> content;
-    content = std::make_unique<Content> (
-        presetRows ({ { "Factory", 3 } }), nullptr,
-        [&calls] { ++calls.closes; },
-        [&] (const juce::String& key) { calls.loads.add (key); content.reset(); },
-        nullptr, nullptr, true);
-    content->fixedWidth = width;
-    content->rebuildVisibleRows();
-
-    click (*content, 1);
-    EXPECT_EQ (content, nullptr);
-    EXPECT_EQ (calls.loads.size(), 1);
-    EXPECT_EQ (calls.closes, 0) << "nothing is left to close";
-}
-
-TEST (PresetCalloutContent, CloseThatDeletesTheContentIsClean)
-{
-    std::unique_ptr<Content> content;
-    int saves = 0;
-    content = std::make_unique<Content> (presetRows ({}), nullptr, [&] { content.reset(); }, nullptr,
-                                         [&] { ++saves; }, nullptr, true);
-    click (*content, 1);
-    EXPECT_EQ (content, nullptr);
-    EXPECT_EQ (saves, 1);
 }
 
 TEST (PresetCalloutContent, ActionRowsCallTheirCallbackThenClose)

@@ -1,4 +1,5 @@
 #include "PresetListSupport.h"
+#include "common/ui/UiHarness.h"
 
 namespace kavro::test::dialogs
 {
@@ -42,5 +43,10 @@ std::vector<PresetRow> plainPresetRows (int count, int currentRow)
 
     markCurrent (rows, currentRow);
     return rows;
+}
+
+void click (QorDialog::PresetCalloutContent& content, int row)
+{
+    content.listBoxItemClicked (row, ui::mouseEvent (content, { 20.0f, 10.0f }, ui::leftButton()));
 }
 } // namespace kavro::test::dialogs

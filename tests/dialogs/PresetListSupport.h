@@ -21,4 +21,7 @@ std::vector<PresetRow> presetRows (const std::vector<Category>& categories, int 
 
 // Just `count` preset rows without headers.
 std::vector<PresetRow> plainPresetRows (int count, int currentRow = -1);
+
+// A left click on a row of the content, as its list reports one.
+void click (QorDialog::PresetCalloutContent& content, int row);
 } // namespace kavro::test::dialogs

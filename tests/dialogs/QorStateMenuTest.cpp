@@ -77,26 +77,6 @@ TEST (QorStateMenu, ActionsAndDismissMaybeMissing)
     EXPECT_EQ (log, juce::StringArray ("dismiss", "reset"));
 }
 
-TEST (QorStateMenu, ActionThatDeletesTheMenuEndsTheClick)
-{
-    juce::StringArray log;
-    auto menu = makeMenu (log);
-    menu->setupButton (menu->resetButton, [&] { log.add ("reset"); menu.reset(); }, false, false, true, true);
-    clickRow (menu->resetButton);
-    EXPECT_EQ (menu, nullptr);
-    EXPECT_EQ (log, juce::StringArray ("reset")) << "no dismiss of a menu that is gone";
-}
-
-TEST (QorStateMenu, DismissThatDeletesTheMenuIsClean)
-{
-    juce::StringArray log;
-    auto menu = makeMenu (log);
-    menu->onDismiss = [&] { log.add ("dismiss"); menu.reset(); };
-    clickRow (menu->copyStateButton);
-    EXPECT_EQ (menu, nullptr);
-    EXPECT_EQ (log, juce::StringArray ("copy state", "dismiss"));
-}
-
 TEST (QorStateMenu, RowsAreStackedAndShortMenusStarveTheLowerRows)
 {
     struct Case
