@@ -25,15 +25,10 @@ cmake --build "$build" -j "$jobs"
 # checks may be.
 DISPLAY=":none" ctest --test-dir "$build" -j "$jobs" --output-on-failure -LE xvfb
 # Window tests (label xvfb) move a display's one mouse pointer: each takes one of a pool of
-# virtual displays (a CTest resource); the Standalone's tests start displays of their own.
-"$repo/tests/common/virtual-displays.sh" "$jobs" 1920x1080x24 bash -c '
-  build="$0" jobs="$1"
-  pool="$build/display-pool.json"
-  ids=""
-  for number in $DISPLAYS; do ids="$ids${ids:+,}{\"id\":\"$number\",\"slots\":1}"; done
-  echo "{\"version\":{\"major\":1,\"minor\":0},\"local\":[{\"display\":[$ids]}]}" >"$pool"
-  ctest --test-dir "$build" -j "$jobs" --resource-spec-file "$pool" --output-on-failure -L xvfb
-' "$build" "$jobs"
+# virtual displays, one a job (tests/common/TestMain.cpp); the Standalone's tests start displays
+# of their own.
+"$repo/tests/common/virtual-displays.sh" "$jobs" 1920x1080x24 \
+  ctest --test-dir "$build" -j "$jobs" --output-on-failure -L xvfb
 
 status=0
 wait "$sanitizers" || status=$?

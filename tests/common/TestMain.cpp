@@ -5,9 +5,16 @@
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sstream>
 #include <string>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -28,30 +35,45 @@ void installHarmlessXErrorHandler()
         if (auto* setHandler = reinterpret_cast<SetErrorHandler> (dlsym (x11, "XSetErrorHandler")))
             setHandler (ignoreXError);
 }
-// A window test run by CTest with a pool of displays gets one of its own
-// ("id:<display number>,slots:1"), so several run side by side.
-void useDisplayFromCTest()
+// A window test run beside others on a pool of virtual displays (DISPLAYS: their numbers, space
+// separated; tests/common/virtual-displays.sh) takes one that no other test process holds: the
+// first whose lock it gets. The lock lasts as long as the process; at most as many tests run at
+// once as there are displays, so one comes free.
+void takeDisplayFromPool()
 {
-    const auto* group = std::getenv ("CTEST_RESOURCE_GROUP_0_DISPLAY");
-
-    if (group == nullptr)
+    const auto* pool = std::getenv ("DISPLAYS");
+    if (pool == nullptr)
         return;
 
-    const std::string assigned (group);
-    const auto idStart = assigned.find ("id:");
+    std::vector<std::string> numbers;
+    std::istringstream words (pool);
+    for (std::string number; words >> number;)
+        numbers.push_back (number);
 
-    if (idStart == std::string::npos)
-        return;
-
-    const auto id = assigned.substr (idStart + 3, assigned.find (',', idStart) - idStart - 3);
-    setenv ("DISPLAY", (":" + id).c_str(), 1);
+    for (;;)
+    {
+        for (const auto& number : numbers)
+        {
+            const auto lockFile = "/tmp/.kavro-display-" + number + ".lock";
+            const auto fd = open (lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            if (fd < 0)
+                continue;
+            if (flock (fd, LOCK_EX | LOCK_NB) == 0)
+            {
+                setenv ("DISPLAY", (":" + number).c_str(), 1);
+                return; // the descriptor stays open, and the lock held, until the process ends
+            }
+            close (fd);
+        }
+        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+    }
 }
 } // namespace
 
 int main (int argc, char** argv)
 {
     kavro::test::TempHome home;
-    useDisplayFromCTest();
+    takeDisplayFromPool();
     ::testing::InitGoogleTest (&argc, argv);
     installHarmlessXErrorHandler();
     const juce::ScopedJuceInitialiser_GUI juce;
