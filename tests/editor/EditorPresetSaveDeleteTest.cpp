@@ -172,10 +172,7 @@ TEST_F (EditorPresetSave, APresetThatDoesNotLoadBackIsShownAsNotLoaded)
     auto& e = open();
     ASSERT_TRUE (e.loadPresetByName ("Factory/Drum Bus"));
     e.loadFlashOverlay.setVisible (false);
-    juce::ValueTree stray ("PARAM"); // written, but refused by every preset reader
-    stray.setProperty ("id", "noSuchParameter", nullptr);
-    stray.setProperty ("value", 1.0, nullptr);
-    processor.apvts.state.appendChild (stray, nullptr);
+    makeStateUnreadableWhenSaved();
 
     saveThroughTheEditor ("Unreadable");
     EXPECT_EQ (question(), "Preset not loaded: We couldn't load this preset. Please try again.");

@@ -191,17 +191,13 @@ TEST_F (UserPresetSave, EveryFailureKeepsTheOldFileAndShowsItsNotice)
     makeWritable (userDir());
 }
 
-// A parameter state with a child that no preset reader accepts: it is written, but does not load back.
 TEST_F (UserPresetSave, AWrittenPresetThatDoesNotLoadBackIsReportedAndTheSlotKeepsItsPreset)
 {
     ASSERT_TRUE (processor.loadPreset ("Factory/Drum Bus"));
     setReal (processor, "inGainDb", 3.0f);
     const auto soundBefore = trackedValues (processor);
     const auto maskBefore = processor.getStateSlots().getDirtyMask (0);
-    juce::ValueTree stray ("PARAM");
-    stray.setProperty ("id", "noSuchParameter", nullptr);
-    stray.setProperty ("value", 1.0, nullptr);
-    processor.apvts.state.appendChild (stray, nullptr);
+    makeStateUnreadableWhenSaved();
 
     const auto result = processor.saveUserPreset ("Unreadable");
     EXPECT_EQ (result, PresetSaveError::savedNotLoaded);

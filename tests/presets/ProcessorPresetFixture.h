@@ -39,6 +39,16 @@ protected:
         return file;
     }
 
+    // Gives the parameter state a child that every preset reader refuses: a save writes it, but
+    // the written preset does not load back.
+    void makeStateUnreadableWhenSaved()
+    {
+        juce::ValueTree stray ("PARAM");
+        stray.setProperty ("id", "noSuchParameter", nullptr);
+        stray.setProperty ("value", 1.0, nullptr);
+        processor.apvts.state.appendChild (stray, nullptr);
+    }
+
     // A failed save leaves this alone: the "User" folder anew with one old preset "Mine", and
     // whatever a test then puts in the folder's or the preset's place.
     void startWithOldPreset()
