@@ -53,6 +53,26 @@ void configureSource (KavroAudioProcessor& p)
     p.setShortcutFlags (0);
 }
 
+// Set unlike configureSource in everything a state carries: A active, bypass on, shortcuts on,
+// other values and preset keys in both slots.
+void configureOther (KavroAudioProcessor& p)
+{
+    p.prepareToPlay (48000.0, 512);
+    p.selectSlotB();
+    endSuppression (p);
+    p.getStateSlots().setSlotPresetPath (1, "User/Delta");
+    setReal (p, "outGainDb", -6.0f);
+    setReal (p, "tube", 1.0f);
+
+    p.selectSlotA();
+    endSuppression (p);
+    p.getStateSlots().setSlotPresetPath (0, "User/Gamma");
+    setReal (p, "releaseMs", 300.0f);
+    setReal (p, "safeLimiterMode", 1.0f);
+    setReal (p, "bypassOn", 1.0f);
+    p.setShortcutFlags (1);
+}
+
 // Whatever identifies the whole stored state, compared between two processors.
 void expectSameState (KavroAudioProcessor& a, KavroAudioProcessor& b)
 {
@@ -69,6 +89,31 @@ void expectSameState (KavroAudioProcessor& a, KavroAudioProcessor& b)
     EXPECT_EQ (a.getStateSlots().getActiveSlot(), b.getStateSlots().getActiveSlot());
     EXPECT_EQ (realValue (a, "bypassOn"), realValue (b, "bypassOn"));
     EXPECT_EQ ((a.getShortcutFlags() & 1), (b.getShortcutFlags() & 1));
+}
+
+// Up to eight bytes anywhere in the state overwritten at random.
+juce::MemoryBlock withBytesDamaged (juce::MemoryBlock state, juce::Random& random)
+{
+    const auto flips = 1 + random.nextInt (8);
+    for (int f = 0; f < flips; ++f)
+        state[(size_t) random.nextInt ((int) state.getSize())] = (char) random.nextInt (256);
+    return state;
+}
+
+// A well-formed state whose two slot texts have a few characters each overwritten at random: the
+// restore reads it up to judging both slots, where most such states are refused.
+juce::MemoryBlock withSlotTextsDamaged (juce::XmlElement state, juce::Random& random)
+{
+    for (auto* tag : { "STATE_A", "STATE_B" })
+    {
+        auto text = state.getChildByName (tag)->getAllSubText();
+        const auto flips = 1 + random.nextInt (4);
+        for (int f = 0; f < flips; ++f)
+            text = text.replaceSection (random.nextInt (text.length()), 1,
+                                        juce::String::charToString ((juce::juce_wchar) ('!' + random.nextInt (94))));
+        setChildText (state, tag, text);
+    }
+    return binaryOf (state);
 }
 
 // Whether a loud block comes out with every sample finite.
@@ -188,26 +233,30 @@ TEST (HostState, AnInactiveSlotResetToItsDefaultsReloadsUnmodified)
 
 // A damaged or hostile state is refused, leaving the saved state byte for byte, or taken as a
 // state that saves and restores to itself; either way the plug-in goes on rendering finite audio.
+// The damaged state comes from a processor set otherwise, so any trace of a refused one shows.
 TEST (HostState, DamagedOrHostileStatesAreRefusedOrTakenWhole)
 {
+    KavroAudioProcessor source;
+    configureSource (source);
+    const auto sourceState = saveState (source);
+
     KavroAudioProcessor p;
-    configureSource (p);
+    configureOther (p);
     const auto before = saveState (p);
 
     juce::Random random (3);
     int taken = 0;
     for (int i = 0; i < 300; ++i)
     {
-        auto damaged = before;
-        const auto flips = 1 + random.nextInt (8);
-        for (int f = 0; f < flips; ++f)
-            damaged[(size_t) random.nextInt ((int) damaged.getSize())] = (char) random.nextInt (256);
+        const auto damaged = i % 2 == 0 ? withBytesDamaged (sourceState, random)
+                                        : withSlotTextsDamaged (*xmlOf (sourceState), random);
 
         auto accepted = false;
         EXPECT_EQ (restoreAndCheck (p, damaged.getData(), damaged.getSize(), &accepted), juce::String()) << "damage " << i;
         EXPECT_TRUE (rendersFiniteAudio (p)) << "damage " << i;
         taken += accepted ? 1 : 0;
         restoreState (p, before);
+        ASSERT_EQ (saveState (p), before) << "damage " << i;
     }
     EXPECT_GT (taken, 0) << "some damage leaves a readable state";
     EXPECT_LT (taken, 300) << "some damage is refused";
