@@ -1,5 +1,7 @@
-// Temporary file names taken on several threads at once, as hosts build instances side by side:
-// every writer gets a name of its own. Runs under ThreadSanitizer in the sanitizer build too.
+// Temporary file names taken on several threads at once, as hosts build instances side by side,
+// and in two processes at once: every writer gets a name of its own. Runs under ThreadSanitizer in
+// the sanitizer build too.
+#include "ChildProcess.h"
 #include "presets/SafeFileWrite.h"
 
 #include <gtest/gtest.h>
@@ -28,4 +30,31 @@ TEST (TemporaryFileNames, WritersOnSeveralThreadsNeverShareOne)
     for (const auto& own : names)
         distinct.insert (own.begin(), own.end());
     EXPECT_EQ (distinct.size(), (size_t) (writers * namesEach));
+}
+
+// Two processes that have each given out as many names, as two hosts freshly started: a forked
+// child starts from this process's count and this process takes its names after the child's.
+TEST (TemporaryFileNames, WritersInTwoProcessesNeverShareOne)
+{
+    constexpr int namesEach = 100;
+    const auto target = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Drum Bus.qor");
+    const auto childList = target.getSiblingFile ("names of the child.txt");
+
+    const auto code = kavro::test::runInChild ([&]
+    {
+        juce::StringArray names;
+        for (int i = 0; i < namesEach; ++i)
+            names.add (temporaryFileFor (target).getFullPathName());
+        return childList.replaceWithText (names.joinIntoString ("\n")) ? 0 : 1;
+    });
+    ASSERT_EQ (code, 0);
+
+    juce::StringArray childNames;
+    childNames.addLines (childList.loadFileAsString());
+    ASSERT_EQ (childNames.size(), namesEach);
+    for (int i = 0; i < namesEach; ++i)
+    {
+        const auto name = temporaryFileFor (target).getFullPathName();
+        EXPECT_FALSE (childNames.contains (name)) << name;
+    }
 }
