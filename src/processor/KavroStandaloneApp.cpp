@@ -1,6 +1,8 @@
 // The Standalone application: JUCE's own Standalone application, except that the saved settings
-// are checked before JUCE's holder reads them (StandaloneSettings). Compiled into the Standalone
-// target only, which defines JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP.
+// are checked before JUCE's holder reads them (StandaloneSettings), and that the session is saved
+// however it ends, signals included (StandaloneQuitSignals). Compiled into the Standalone target
+// only, which defines JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP.
+#include "StandaloneQuitSignals.h"
 #include "StandaloneSettings.h"
 
 #include <juce_audio_plugin_client/juce_audio_plugin_client.h>
@@ -31,6 +33,8 @@ public:
 
     void initialise (const juce::String&) override
     {
+        quitSignals = std::make_unique<StandaloneQuitSignals> ([this] { systemRequestedQuit(); });
+
         // A file that cannot be moved aside is not read at all: the settings then live in memory.
         auto* settings = StandaloneSettings::keepFaultyFileAside (settingsFile) ? appProperties.getUserSettings() : nullptr;
         mainWindow = std::make_unique<juce::StandaloneFilterWindow> (
@@ -40,17 +44,21 @@ public:
         mainWindow->setVisible (true);
     }
 
+    // Every way out ends here, so the plug-in's state is saved here, while the window still holds
+    // it; the settings file is then written once, through a temporary file moved over the old one.
     void shutdown() override
     {
+        quitSignals = nullptr; // a signal from now on ends the process at once
+
+        if (mainWindow != nullptr)
+            mainWindow->pluginHolder->savePluginState();
+
         mainWindow = nullptr;
         appProperties.saveIfNeeded();
     }
 
     void systemRequestedQuit() override
     {
-        if (mainWindow != nullptr)
-            mainWindow->pluginHolder->savePluginState();
-
         if (juce::ModalComponentManager::getInstance()->cancelAllModalComponents())
         {
             juce::Timer::callAfterDelay (100, []
@@ -68,6 +76,7 @@ public:
 private:
     juce::ApplicationProperties appProperties;
     juce::File settingsFile;
+    std::unique_ptr<StandaloneQuitSignals> quitSignals;
     std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
 };
 } // namespace

@@ -20,4 +20,4 @@ list(APPEND KAVRO_CORE_SOURCES
     processor/StateSlots.cpp)
 
 # The Standalone's own application, compiled into the Standalone target only.
-set(KAVRO_STANDALONE_SOURCES processor/KavroStandaloneApp.cpp)
+set(KAVRO_STANDALONE_SOURCES processor/KavroStandaloneApp.cpp processor/StandaloneQuitSignals.cpp)
