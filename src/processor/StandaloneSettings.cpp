@@ -1,5 +1,5 @@
 #include "StandaloneSettings.h"
-#include "stateformat/RegularFileRead.h"
+#include "stateformat/PropertiesDocument.h"
 #include "stateformat/StateDecoding.h"
 
 namespace StandaloneSettings
@@ -8,7 +8,6 @@ namespace
 {
 // A saved state fills at most a fifth of this; the audio set-up and window position are short.
 constexpr size_t maxSettingsBytes = 512 * 1024;
-constexpr int maxSettingsNesting = 8;
 // What a restore reads: the state's XML text inside the binary wrapper's header and final null.
 constexpr size_t maxSavedStateBytes = StateDecoding::maxXmlTextBytes + 9;
 
@@ -26,13 +25,12 @@ juce::String findFault (const juce::File& settingsFile)
     if (! settingsFile.exists()) // a link to nothing is not read either
         return {};
 
-    juce::MemoryBlock bytes;
-    if (! readRegularFile (settingsFile, maxSettingsBytes, bytes))
+    const auto document = readPropertiesDocument (settingsFile, maxSettingsBytes);
+    if (document.fault == PropertiesDocument::Fault::notARegularFile)
         return "it is not a regular file of at most " + juce::String (maxSettingsBytes / 1024) + " KiB";
 
-    const auto text = juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
-    const auto xml = StateDecoding::hasPlainShallowStructure (text, maxSettingsNesting) ? juce::parseXML (text) : nullptr;
-    if (xml == nullptr || ! xml->hasTagName ("PROPERTIES"))
+    const auto& xml = document.xml;
+    if (xml == nullptr)
         return "it is not a settings document";
 
     for (const auto* value : xml->getChildWithTagNameIterator ("VALUE"))

@@ -1,6 +1,7 @@
 # The saved-state format that the processor and the preset store share: the parameter IDs, the
 # bounded readers and the validation and repair of a parameter tree.
 list(APPEND KAVRO_CORE_SOURCES
+    stateformat/PropertiesDocument.cpp
     stateformat/RegularFileRead.cpp
     stateformat/StateDecoding.cpp
     stateformat/StateValidation.cpp)

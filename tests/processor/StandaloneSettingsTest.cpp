@@ -71,6 +71,7 @@ TEST (StandaloneSettings, FindsEveryFileThatJuceCannotReadSafely)
         { "a sparse gigabyte", [&] { settingsFile().deleteRecursively(); return settingsFile().create() && truncate (path, 1 << 30) == 0; }, 1 },
         { "deep nesting", text ("<PROPERTIES>" + juce::String::repeatedString ("<a>", 100000) + "</PROPERTIES>"), 2 },
         { "a document type", text ("<!DOCTYPE PROPERTIES [<!ENTITY x SYSTEM \"/dev/zero\">]><PROPERTIES/>"), 2 },
+        { "a processing instruction before text", text ("<PROPERTIES><?p?>x</PROPERTIES>"), 2 },
         { "another root", text ("<OTHER/>"), 2 },
         { "JUCE's binary form", [] { settingsFile().deleteRecursively(); return settingsFile().replaceWithData ("\x50\x52\x4f\x50\xff\xff\xff\x7f", 8); }, 2 },
     };
