@@ -80,15 +80,13 @@ juce::PropertiesFile::Options Surface::getSettingsOptions() const
 
 void Surface::readCommittedPercent()
 {
-    const auto saved = Qorvane::UserSettingsFile::open (getSettingsOptions())->getIntValue ("percent", 0);
+    const auto saved = Qorvane::UserSettingsFile::read (getSettingsOptions()).getIntValue ("percent", 0);
     committedPercent = isStep (saved) ? saved : 100;
 }
 
 void Surface::writeCommittedPercent()
 {
-    auto file = Qorvane::UserSettingsFile::open (getSettingsOptions());
-    file->setValue ("percent", currentPercent);
-    file->saveIfNeeded();
+    Qorvane::UserSettingsFile::store (getSettingsOptions(), "percent", currentPercent);
 }
 
 juce::Point<int> Surface::sizeFor (int percent) const

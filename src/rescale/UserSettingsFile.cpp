@@ -1,7 +1,16 @@
 #include "rescale/UserSettingsFile.h"
 
+#include "presets/SafeFileWrite.h"
+#include "stateformat/PropertiesDocument.h"
+
 namespace Qorvane::UserSettingsFile
 {
+namespace
+{
+// A settings file of ours holds a few short values.
+constexpr size_t maxUserSettingsBytes = 64 * 1024;
+} // namespace
+
 juce::PropertiesFile::Options options (const juce::String& applicationName, const juce::String& filenameSuffix)
 {
     juce::PropertiesFile::Options result;
@@ -24,8 +33,28 @@ juce::File locate (const juce::PropertiesFile::Options& options)
    #endif
 }
 
-std::unique_ptr<juce::PropertiesFile> open (const juce::PropertiesFile::Options& options)
+juce::PropertySet read (const juce::PropertiesFile::Options& options)
 {
-    return std::make_unique<juce::PropertiesFile> (locate (options), options);
+    juce::PropertySet values (options.ignoreCaseOfKeyNames);
+    if (const auto document = readPropertiesDocument (locate (options), maxUserSettingsBytes); document.xml != nullptr)
+        values.restoreFromXml (*document.xml);
+    return values;
+}
+
+bool store (const juce::PropertiesFile::Options& options, const juce::String& key, const juce::var& value)
+{
+    auto values = read (options);
+    if (values.getValue (key) == value.toString())
+        return true;
+
+    // A folder in the file's place is removed only when empty: JUCE's move would retry a
+    // non-empty one for half a second on the message thread.
+    const auto file = locate (options);
+    if (file.isDirectory() && ! file.deleteFile())
+        return false;
+
+    values.setValue (key, value);
+    const auto text = values.createXml ("PROPERTIES")->toString();
+    return writeFileSafely (file, text.toRawUTF8(), text.getNumBytesAsUTF8());
 }
 } // namespace Qorvane::UserSettingsFile
