@@ -1,10 +1,11 @@
 #include "ParameterText.h"
 #include "RoundHalfToEven.h"
-#include "stateformat/ParameterIds.h"
+#include "stateformat/ParameterTable.h"
 
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <locale>
 #include <sstream>
 
@@ -29,9 +30,28 @@ juce::String formatNumber (double value, std::ios_base::fmtflags flags, int prec
     return juce::String (out.str());
 }
 
+// Texts are total. A value that is not finite has no text of its own: NaN reads as the kind's
+// default, an infinity as the end of the kind's span it points to.
+float finiteForText (float value, const ParamDescriptor& kind) noexcept
+{
+    if (std::isnan (value))
+        return kind.defaultValue;
+    if (std::isinf (value))
+        return value > 0.0f ? kind.maximum : kind.minimum;
+    return value;
+}
+
+// Rounded halves to even; a finite value beyond int's range is held at its end, never cast out of range.
+juce::String integerText (float value)
+{
+    constexpr auto lowest = (double) std::numeric_limits<int>::min();
+    constexpr auto highest = (double) std::numeric_limits<int>::max();
+    return juce::String (static_cast<int> (juce::jlimit (lowest, highest, roundHalfToEven (value))));
+}
+
 juce::String hertzText (float value)
 {
-    return juce::String (static_cast<int> (roundHalfToEven (value))) + " Hz";
+    return integerText (value) + " Hz";
 }
 
 bool isPlainNumberText (const juce::String& text)
@@ -94,7 +114,7 @@ std::optional<float> tryParseNumberWithUnit (const juce::String& text)
 
 juce::String dbStringFromValue (float value, int)
 {
-    auto text = formatNumber (value, std::ios_base::fixed, 2);
+    auto text = formatNumber (finiteForText (value, parameterDescriptor (ParamIds::inGainDb)), std::ios_base::fixed, 2);
     if (text == "-0.00")
         text = "0.00";
     return text + " dB";
@@ -102,17 +122,19 @@ juce::String dbStringFromValue (float value, int)
 
 juce::String msStringFromValue (float value, int)
 {
-    return juce::String (static_cast<int> (roundHalfToEven (value))) + " ms";
+    return integerText (finiteForText (value, parameterDescriptor (ParamIds::releaseMs))) + " ms";
 }
 
 juce::String hpfStringFromValue (float value, int)
 {
-    return std::round (value) < bottomHz ? juce::String ("Off") : hertzText (value);
+    const auto hertz = finiteForText (value, parameterDescriptor (ParamIds::inputHpf));
+    return std::round (hertz) < bottomHz ? juce::String ("Off") : hertzText (hertz);
 }
 
 juce::String lpfStringFromValue (float value, int)
 {
-    return std::round (value) > topHz ? juce::String ("Off") : hertzText (value);
+    const auto hertz = finiteForText (value, parameterDescriptor (ParamIds::inputLpf));
+    return std::round (hertz) > topHz ? juce::String ("Off") : hertzText (hertz);
 }
 
 juce::String onOffStringFromValue (bool value, int)
