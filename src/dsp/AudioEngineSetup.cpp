@@ -100,7 +100,9 @@ float AudioEngine::limiterCoefficient (int limiterMode) noexcept
 
 float AudioEngine::releaseCoefficient (float releaseMs) noexcept
 {
-    const auto key = -1.0f / (std::max (releaseMs, 1.0f) * 0.001f * sampleRateF);
+    // NaN fails the comparison and takes the shortest release: the coefficient never turns NaN.
+    const auto ms = releaseMs > 1.0f ? releaseMs : 1.0f;
+    const auto key = -1.0f / (ms * 0.001f * sampleRateF);
     return releaseCoefCache.get (key, [] (float k) { return std::exp (k); });
 }
 
