@@ -1,4 +1,5 @@
 #include "KavroAudioProcessor.h"
+#include "FiniteParameter.h"
 #include "stateformat/ParameterTable.h"
 #include "ParameterText.h"
 
@@ -57,7 +58,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout KavroAudioProcessor::createP
                                                                           parameterGroups[(size_t) g].name, "/");
         for (const auto& descriptor : parameterTable)
             if (descriptor.group == g)
-                group->addChild (makeParameter (descriptor));
+                group->addChild (std::make_unique<FiniteParameter> (makeParameter (descriptor)));
         layout.add (std::move (group));
     }
     return layout;

@@ -12,6 +12,7 @@ list(APPEND KAVRO_CLASS_SOURCES ${kavro_processor_class_sources})
 list(APPEND KAVRO_CORE_SOURCES
     ${kavro_processor_class_sources}
     processor/ChangeCompare.cpp
+    processor/FiniteParameter.cpp
     processor/MessageThreadPoller.cpp
     processor/ParameterText.cpp
     processor/SlotTree.cpp

@@ -1,3 +1,4 @@
+#include "processor/FiniteParameter.h"
 #include "processor/KavroAudioProcessor.h"
 #include "processor/ParameterText.h"
 #include "dsp/EngineParameters.h"
@@ -244,8 +245,11 @@ TEST_F (ProcessorParameters, TheTableGivesTheHostOrderAndTheSteppedParameters)
         auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameters[(int) i]);
         ASSERT_NE (ranged, nullptr);
         EXPECT_EQ (ranged->getParameterID(), parameterTable[i].id);
-        const auto stepped = dynamic_cast<juce::AudioParameterBool*> (ranged) != nullptr
-                          || dynamic_cast<juce::AudioParameterChoice*> (ranged) != nullptr;
+        auto* guard = dynamic_cast<FiniteParameter*> (ranged);
+        ASSERT_NE (guard, nullptr) << "every parameter ignores values that are not finite";
+        const auto& kind = guard->guardedParameter();
+        const auto stepped = dynamic_cast<const juce::AudioParameterBool*> (&kind) != nullptr
+                          || dynamic_cast<const juce::AudioParameterChoice*> (&kind) != nullptr;
         EXPECT_EQ (parameterTable[i].isStepped(), stepped) << parameterTable[i].id;
         EXPECT_EQ (processor.getRawValue (parameterTable[i].id), ranged->convertFrom0to1 (ranged->getValue()))
             << parameterTable[i].id;
