@@ -39,6 +39,21 @@ FiniteParameter::FiniteParameter (std::unique_ptr<juce::RangedAudioParameter> pa
       guarded (std::move (parameterToGuard)),
       range (keepingRange (*guarded))
 {
+    addListener (this);
+}
+
+FiniteParameter::~FiniteParameter()
+{
+    removeListener (this);
+}
+
+// JUCE tells the listeners the raw value after setValue has ignored it, and clamps an infinity
+// into the range before the range above could see it: registered first, this listener is told
+// last and then tells every listener the value the parameter kept.
+void FiniteParameter::parameterValueChanged (int, float newValue)
+{
+    if (! std::isfinite (newValue))
+        sendValueChangedMessageToListeners (getValue());
 }
 
 float FiniteParameter::getValue() const { return guarded->getValue(); }

@@ -8,10 +8,12 @@
 // host or a damaged automation lane) is ignored and the parameter keeps its last value. JUCE's
 // classes would store it, and from there it would reach the audio, the texts and the saved state.
 // Their setValue is private, so the guard holds the parameter rather than deriving from it.
-class FiniteParameter final : public juce::RangedAudioParameter
+class FiniteParameter final : public juce::RangedAudioParameter,
+                              private juce::AudioProcessorParameter::Listener
 {
 public:
     explicit FiniteParameter (std::unique_ptr<juce::RangedAudioParameter> parameterToGuard);
+    ~FiniteParameter() override;
 
     float getValue() const override;
     void setValue (float newValue) override;
@@ -28,6 +30,9 @@ public:
     const juce::RangedAudioParameter& guardedParameter() const noexcept { return *guarded; }
 
 private:
+    void parameterValueChanged (int, float newValue) override;
+    void parameterGestureChanged (int, bool) override {}
+
     std::unique_ptr<juce::RangedAudioParameter> guarded;
     juce::NormalisableRange<float> range;
 };
