@@ -102,21 +102,8 @@ juce::File PresetManager::resolve (const juce::String& key, FileFinder find) con
 
 bool PresetManager::loadPresetFile (const juce::File& file)
 {
-    if (file == juce::File() || ! file.existsAsFile())
-        return false;
-
-    const auto xml = readPresetXml (file);
-    if (xml == nullptr || ! validateStateXml (*xml, valueTreeState))
-        return false;
-
-    auto tree = juce::ValueTree::fromXml (*xml);
+    auto tree = readPresetTree (file);
     if (! tree.isValid())
-        return false;
-
-    tree.removeProperty ("isStateA", nullptr);
-    ensureParamChild (tree, ParamIds::inputHpf);
-    ensureParamChild (tree, ParamIds::inputLpf);
-    if (! sanitiseParamTree (tree, valueTreeState, { "Oversampling" }))
         return false;
 
     // Loading a preset never changes bypass.
@@ -125,6 +112,35 @@ bool PresetManager::loadPresetFile (const juce::File& file)
 
     valueTreeState.replaceState (tree);
     return true;
+}
+
+juce::ValueTree PresetManager::readPresetTree (const juce::File& file) const noexcept
+{
+    if (file == juce::File() || ! file.existsAsFile())
+        return {};
+
+    // A file is refused, never thrown at the caller: whatever a reader still throws refuses it too.
+    try
+    {
+        const auto xml = readPresetXml (file);
+        if (xml == nullptr || ! validateStateXml (*xml, valueTreeState))
+            return {};
+
+        auto tree = treeFromOutsideXml (*xml);
+        if (! tree.isValid())
+            return {};
+
+        tree.removeProperty ("isStateA", nullptr);
+        ensureParamChild (tree, ParamIds::inputHpf);
+        ensureParamChild (tree, ParamIds::inputLpf);
+        if (! sanitiseParamTree (tree, valueTreeState, { "Oversampling" }))
+            return {};
+        return tree;
+    }
+    catch (const std::exception&)
+    {
+        return {};
+    }
 }
 
 void PresetManager::ensureParamChild (juce::ValueTree& tree, const juce::String& parameterId) const

@@ -47,6 +47,9 @@ public:
     static constexpr const char* manifestFileName = ".Qorvane-shipped-presets-v1.txt";
 
 private:
+    // The file's parameter tree, checked and repaired, or an invalid tree when the file is refused.
+    juce::ValueTree readPresetTree (const juce::File& file) const noexcept;
+
     using FileFinder = juce::File (*) (const juce::File& folder, const juce::String& relativePath);
     juce::File resolve (const juce::String& key, FileFinder find) const;
 

@@ -3,6 +3,7 @@
 #include "PresetKeyRule.h"
 #include "StateSlots.h"
 #include "SlotTree.h"
+#include "stateformat/SavedState.h"
 #include "stateformat/StateDecoding.h"
 #include "stateformat/StateValidation.h"
 
@@ -11,23 +12,9 @@
 
 namespace
 {
-constexpr const char* hostStateTag = "KavroState";
 constexpr juce::uint32 maskBits = 0x7fff;
 constexpr size_t baselineBytes = numTrackedParams * sizeof (float);
 constexpr size_t legacyBaselineBytes = baselineBytes + sizeof (float);
-
-struct SlotNames
-{
-    const char* state;
-    const char* baseline;
-    const char* presetPath;
-    const char* dirtyMask;
-};
-
-constexpr SlotNames slotNames[2] {
-    { "STATE_A", "BASELINE_A", "presetAPath", "dirtyMaskA" },
-    { "STATE_B", "BASELINE_B", "presetBPath", "dirtyMaskB" },
-};
 
 // Everything one slot gets from a restored state; built completely before anything live changes.
 struct RestoreRecord
@@ -36,14 +23,6 @@ struct RestoreRecord
     juce::ValueTree tree;
     bool valid = false;
 };
-
-const juce::XmlElement* childIgnoringCase (const juce::XmlElement& parent, const char* tag)
-{
-    for (const auto* child : parent.getChildIterator())
-        if (child->getTagName().equalsIgnoreCase (tag))
-            return child;
-    return nullptr;
-}
 
 juce::String encodeStartingPoint (const StartingPoint& values)
 {
@@ -108,7 +87,7 @@ bool readSlotTree (const juce::XmlElement& source, const juce::AudioProcessorVal
     if (! validateStateXml (source, apvts))
         return false;
 
-    auto tree = juce::ValueTree::fromXml (source);
+    auto tree = treeFromOutsideXml (source);
     if (! sanitiseParamTree (tree, apvts, { ParamIds::bypassOn }))
         return false;
 
@@ -121,18 +100,9 @@ bool readSlotTree (const juce::XmlElement& source, const juce::AudioProcessorVal
 void readSlotRecord (const juce::XmlElement& root, bool currentForm, int slot,
                      const juce::AudioProcessorValueTreeState& apvts, RestoreRecord& record)
 {
-    const auto& names = slotNames[slot];
-    if (! currentForm)
-    {
-        record.valid = readSlotTree (root, apvts, record);
-    }
-    else if (const auto* stateChild = childIgnoringCase (root, names.state))
-    {
-        juce::MemoryBlock blob;
-        if (StateDecoding::decodeBlockText (stateChild->getAllSubText(), StateDecoding::maxSlotBlobBytes, blob))
-            if (auto source = StateDecoding::xmlFromBinary (blob.getData(), blob.getSize()))
-                record.valid = readSlotTree (*source, apvts, record);
-    }
+    const auto& names = SavedState::slotNames[slot];
+    if (const auto source = SavedState::slotDocument (root, currentForm, slot))
+        record.valid = readSlotTree (*source, apvts, record);
 
     if (! record.valid)
         return;
@@ -142,7 +112,7 @@ void readSlotRecord (const juce::XmlElement& root, bool currentForm, int slot,
         const auto key = root.getStringAttribute (names.presetPath);
         record.slot.presetKey = root.hasAttribute (names.presetPath) && isAcceptablePresetKey (key) ? key
                                                                                                    : juce::String (defaultPresetKey);
-        const auto* baselineChild = childIgnoringCase (root, names.baseline);
+        const auto* baselineChild = SavedState::childIgnoringCase (root, names.baseline);
         if (baselineChild != nullptr && decodeStartingPoint (baselineChild->getAllSubText(), record.slot.baseline))
         {
             record.slot.hasBaseline = root.hasAttribute (names.dirtyMask);
@@ -154,13 +124,47 @@ void readSlotRecord (const juce::XmlElement& root, bool currentForm, int slot,
 
     record.slot.baseline = startingPointOfTree (record.tree, apvts);
 }
+
+// Everything a restore takes from the host's data.
+struct RestoreInput
+{
+    std::unique_ptr<juce::XmlElement> root;
+    bool currentForm = false;
+    std::array<RestoreRecord, 2> records;
+};
+
+// Decodes and checks the host's data before anything live changes; false refuses it. Whatever a
+// reader still throws refuses it too: nothing the host hands over may throw back into the host.
+bool readRestoreInput (const void* data, size_t sizeInBytes, const juce::AudioProcessorValueTreeState& apvts,
+                       RestoreInput& input) noexcept
+{
+    try
+    {
+        input.root = StateDecoding::xmlFromBinary (data, sizeInBytes);
+        if (input.root == nullptr)
+            return false;
+
+        const auto& tag = input.root->getTagName();
+        input.currentForm = tag.equalsIgnoreCase (SavedState::currentFormTag);
+        if (! input.currentForm && ! tag.equalsIgnoreCase (apvts.state.getType().toString()))
+            return false;
+
+        for (int slot : { 0, 1 })
+            readSlotRecord (*input.root, input.currentForm, slot, apvts, input.records[(size_t) slot]);
+        return input.records[0].valid || input.records[1].valid;
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+}
 } // namespace
 
 //==============================================================================
 void KavroAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     const juce::ScopedLock sl (slots.getLock());
-    juce::XmlElement state (hostStateTag);
+    juce::XmlElement state (SavedState::currentFormTag);
     state.setAttribute ("isStateA", slots.getActiveSlot() == 0 ? 1 : 0);
     state.setAttribute ("uiShortcutsEnabled", uiShortcutsEnabled & 1);
     state.setAttribute ("globalBypassOn", apvts.getParameter (ParamIds::bypassOn)->getValue() > 0.5f ? 1 : 0);
@@ -178,13 +182,13 @@ void StateSlots::writeHostState (juce::XmlElement& state)
     }
 
     for (int slot : { 0, 1 })
-        state.createNewChildElement (slotNames[slot].state)->addTextElement (blobOf (slot).toBase64Encoding());
+        state.createNewChildElement (SavedState::slotNames[slot].state)->addTextElement (blobOf (slot).toBase64Encoding());
     for (int slot : { 0, 1 })
-        state.setAttribute (slotNames[slot].presetPath, presetPathOf (slot));
+        state.setAttribute (SavedState::slotNames[slot].presetPath, presetPathOf (slot));
     for (int slot : { 0, 1 })
-        state.setAttribute (slotNames[slot].dirtyMask, (int) dirtyMaskOf (slot).load());
+        state.setAttribute (SavedState::slotNames[slot].dirtyMask, (int) dirtyMaskOf (slot).load());
     for (int slot : { 0, 1 })
-        state.createNewChildElement (slotNames[slot].baseline)->addTextElement (encodeStartingPoint (startingPointToSave (slot)));
+        state.createNewChildElement (SavedState::slotNames[slot].baseline)->addTextElement (encodeStartingPoint (startingPointToSave (slot)));
 }
 
 // A slot without a starting point (reset to its defaults while inactive) takes one from its own
@@ -210,22 +214,15 @@ void KavroAudioProcessor::setStateInformation (const void* data, int sizeInBytes
     if (sizeInBytes <= 0)
         return;
 
-    const auto root = StateDecoding::xmlFromBinary (data, (size_t) sizeInBytes);
-    if (root == nullptr)
+    RestoreInput input;
+    if (! readRestoreInput (data, (size_t) sizeInBytes, apvts, input))
         return;
 
-    const auto currentForm = root->getTagName().equalsIgnoreCase (hostStateTag);
-    if (! currentForm && ! root->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
-        return;
+    const auto& root = *input.root;
+    const auto currentForm = input.currentForm;
+    auto& records = input.records;
 
-    std::array<RestoreRecord, 2> records;
-    for (int slot : { 0, 1 })
-        readSlotRecord (*root, currentForm, slot, apvts, records[(size_t) slot]);
-
-    if (! records[0].valid && ! records[1].valid)
-        return;
-
-    const auto requested = currentForm && ! root->getBoolAttribute ("isStateA", true) ? 1 : 0;
+    const auto requested = currentForm && ! root.getBoolAttribute ("isStateA", true) ? 1 : 0;
     const auto active = records[(size_t) requested].valid ? requested : 1 - requested;
     if (! records[0].valid)
         records[0] = records[1];
@@ -234,12 +231,12 @@ void KavroAudioProcessor::setStateInformation (const void* data, int sizeInBytes
 
     auto* bypass = apvts.getParameter (ParamIds::bypassOn);
     const auto liveBypass = bypass->getValue() > 0.5f;
-    const auto bypassWanted = currentForm ? root->getBoolAttribute ("globalBypassOn", liveBypass) : liveBypass;
+    const auto bypassWanted = currentForm ? root.getBoolAttribute ("globalBypassOn", liveBypass) : liveBypass;
 
     if (currentForm)
     {
         // A choice from the per-user shortcut file (bit 1) outranks the project's.
-        const int fromHost = root->getBoolAttribute ("uiShortcutsEnabled", true) ? 1 : 0;
+        const int fromHost = root.getBoolAttribute ("uiShortcutsEnabled", true) ? 1 : 0;
         auto current = uiShortcutsEnabled.load();
         while ((current & 2) == 0 && ! uiShortcutsEnabled.compare_exchange_weak (current, fromHost))
         {

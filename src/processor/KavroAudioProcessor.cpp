@@ -2,12 +2,13 @@
 #include "DirtySuppression.h"
 #include "dsp/AudioEngine.h"
 #include "presets/PresetManager.h"
+#include "stateformat/SavedState.h"
 
 KavroAudioProcessor::KavroAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      apvts (*this, nullptr, "KavroParams", createParameterLayout()),
+      apvts (*this, nullptr, SavedState::parameterTreeTag, createParameterLayout()),
       audioEngine (std::make_unique<Qorvane::dsp::AudioEngine>())
 {
     presetManager = std::make_unique<PresetManager> (apvts, "Kavro");

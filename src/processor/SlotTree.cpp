@@ -36,7 +36,7 @@ void setParamValuesToDefaults (juce::ValueTree& tree, const juce::AudioProcessor
 juce::ValueTree slotTreeFromBlob (const void* data, size_t sizeInBytes)
 {
     if (auto xml = StateDecoding::xmlFromBinary (data, sizeInBytes))
-        return juce::ValueTree::fromXml (*xml);
+        return treeFromOutsideXml (*xml);
     return {};
 }
 

@@ -13,7 +13,7 @@ void removeParamById (juce::ValueTree& tree, const juce::String& paramId);
 void setParamValuesToDefaults (juce::ValueTree& tree, const juce::AudioProcessorValueTreeState& apvts);
 
 // A slot blob is the tree as XML in JUCE's binary wrapper. Decoding is bounded (StateDecoding)
-// and gives an invalid tree for anything that is not XML.
+// and gives an invalid tree for anything that is not XML or holds attributes no tree holds.
 juce::ValueTree slotTreeFromBlob (const void* data, size_t sizeInBytes);
 juce::ValueTree slotTreeFromBlob (const juce::MemoryBlock& blob);
 juce::MemoryBlock slotBlobFromTree (const juce::ValueTree& tree);

@@ -1,5 +1,6 @@
 #include "StandaloneSettings.h"
 #include "stateformat/PropertiesDocument.h"
+#include "stateformat/SavedState.h"
 #include "stateformat/StateDecoding.h"
 
 namespace StandaloneSettings
@@ -40,7 +41,11 @@ juce::String findFault (const juce::File& settingsFile)
 
         const auto state = valueOf (*value);
         juce::MemoryBlock decoded;
-        if (state.isNotEmpty() && ! StateDecoding::decodeBlockText (state, maxSavedStateBytes, decoded))
+        // A state that does not decode is damaged, and so is one whose slot tree holds an attribute
+        // that no parameter tree holds, which the plug-in refuses ("base64:..." makes JUCE
+        // allocate whatever its text claims).
+        if (state.isNotEmpty() && (! StateDecoding::decodeBlockText (state, maxSavedStateBytes, decoded)
+                                   || SavedState::holdsForeignTreeAttributes (decoded)))
             return "its saved plug-in state is damaged";
     }
     return {};

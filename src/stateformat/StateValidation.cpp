@@ -1,5 +1,6 @@
 #include "StateValidation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -9,6 +10,25 @@ namespace
 constexpr const char* legacyOversamplingId = "Oversampling";
 
 bool isDigit (juce::juce_wchar c) noexcept { return c >= '0' && c <= '9'; }
+
+bool holdsOnlyAttributes (const juce::XmlElement& element, std::initializer_list<const char*> names)
+{
+    for (int i = 0; i < element.getNumAttributes(); ++i)
+    {
+        const auto& name = element.getAttributeName (i);
+        if (std::none_of (names.begin(), names.end(), [&name] (const char* known) { return name == known; }))
+            return false;
+    }
+    return true;
+}
+
+bool childrenHoldOnlyParamAttributes (const juce::XmlElement& element)
+{
+    for (const auto* child : element.getChildIterator())
+        if (! holdsOnlyAttributes (*child, { "id", "value" }) || ! childrenHoldOnlyParamAttributes (*child))
+            return false;
+    return true;
+}
 
 bool isWellFormedParamElement (const juce::XmlElement& child)
 {
@@ -95,9 +115,19 @@ bool parseStrictDouble (const juce::String& text, double& result)
     return true;
 }
 
+bool holdsOnlyTreeAttributes (const juce::XmlElement& element)
+{
+    return holdsOnlyAttributes (element, { "isStateA", "presetName" }) && childrenHoldOnlyParamAttributes (element);
+}
+
+juce::ValueTree treeFromOutsideXml (const juce::XmlElement& element)
+{
+    return holdsOnlyTreeAttributes (element) ? juce::ValueTree::fromXml (element) : juce::ValueTree();
+}
+
 bool validateStateXml (const juce::XmlElement& element, const juce::AudioProcessorValueTreeState& apvts)
 {
-    if (! element.getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
+    if (! element.getTagName().equalsIgnoreCase (apvts.state.getType().toString()) || ! holdsOnlyTreeAttributes (element))
         return false;
 
     std::map<juce::String, double> seen;

@@ -1,7 +1,8 @@
 # The saved-state format that the processor and the preset store share: the parameter IDs, the
-# bounded readers and the validation and repair of a parameter tree.
+# bounded readers, the host state's outer form and the validation and repair of a parameter tree.
 list(APPEND KAVRO_CORE_SOURCES
     stateformat/PropertiesDocument.cpp
     stateformat/RegularFileRead.cpp
+    stateformat/SavedState.cpp
     stateformat/StateDecoding.cpp
     stateformat/StateValidation.cpp)

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 using namespace kavro::test;
 
 namespace
@@ -114,23 +112,6 @@ juce::MemoryBlock withSlotTextsDamaged (juce::XmlElement state, juce::Random& ra
         setChildText (state, tag, text);
     }
     return binaryOf (state);
-}
-
-// Whether a loud block comes out with every sample finite.
-bool rendersFiniteAudio (KavroAudioProcessor& p)
-{
-    juce::AudioBuffer<float> buffer (2, 512);
-    for (int channel = 0; channel < 2; ++channel)
-        for (int n = 0; n < buffer.getNumSamples(); ++n)
-            buffer.setSample (channel, n, 0.9f * std::sin (0.07f * (float) (n + 5 * channel)));
-    juce::MidiBuffer midi;
-    p.processBlock (buffer, midi);
-
-    for (int channel = 0; channel < 2; ++channel)
-        for (int n = 0; n < buffer.getNumSamples(); ++n)
-            if (! std::isfinite (buffer.getSample (channel, n)))
-                return false;
-    return true;
 }
 } // namespace
 
@@ -521,7 +502,7 @@ TEST_F (HostStateRestore, AcceptedStatesSaveIntoStatesTheNextRestoreAccepts)
     {
         const auto slotWithPadding = [] (int length)
         {
-            return "<KavroParams pad=\"" + juce::String::repeatedString ("x", length) + "\"><PARAM id=\"mode\" value=\"1\"/></KavroParams>";
+            return "<KavroParams presetName=\"" + juce::String::repeatedString ("x", length) + "\"><PARAM id=\"mode\" value=\"1\"/></KavroParams>";
         };
         const auto overhead = (int) binaryOf (slotWithPadding (0)).getSize();
         return slotWithPadding ((int) StateDecoding::maxSlotBlobBytes - overhead - 16);
@@ -538,8 +519,8 @@ TEST_F (HostStateRestore, AcceptedStatesSaveIntoStatesTheNextRestoreAccepts)
         { "the longest key, non-ASCII", withKeyA (longest), longest },
         { "an empty key", withKeyA ({}), {} },
         { "a slot blob just under its limit, repaired", withSlotAText (slotNearTheLimit), "User/Alpha" },
-        { "a plain form with large root attributes",
-          binaryOf ("<KavroParams a=\"" + juce::String::repeatedString ("x", 28000) + "\"><PARAM id=\"mode\" value=\"1\"/></KavroParams>"),
+        { "a plain form with a large root attribute of older states",
+          binaryOf ("<KavroParams presetName=\"" + juce::String::repeatedString ("x", 28000) + "\"><PARAM id=\"mode\" value=\"1\"/></KavroParams>"),
           defaultPresetKey },
     };
 

@@ -51,6 +51,16 @@ TEST (StandaloneSettings, FindsEveryFileThatJuceCannotReadSafely)
     ASSERT_TRUE (settingsFile().getParentDirectory().createDirectory());
     KavroAudioProcessor p;
     const auto saved = saveState (p).toBase64Encoding();
+    const juce::String hostileSlot = "<KavroParams base64:x=\"-1.\"><PARAM id=\"inGainDb\" value=\"1.0\"/></KavroParams>";
+    const juce::String olderSlot = "<KavroParams isStateA=\"1\" presetName=\"x\"><PARAM id=\"inGainDb\" value=\"1.0\"/></KavroParams>";
+    const auto stateWithSlotB = [&p] (const juce::String& slotTree)
+    {
+        auto state = xmlOf (saveState (p));
+        auto* slotB = state->getChildByName ("STATE_B");
+        slotB->deleteAllChildElements();
+        slotB->addTextElement (binaryOfText (slotTree).toBase64Encoding());
+        return binaryOf (*state).toBase64Encoding();
+    };
     const auto pathName = settingsFile().getFullPathName();
     const auto* path = pathName.toRawUTF8();
 
@@ -65,6 +75,9 @@ TEST (StandaloneSettings, FindsEveryFileThatJuceCannotReadSafely)
         { "a count beyond any state", text (settingsWithState ("70000." + saved.fromFirstOccurrenceOf (".", false, false))), 3 },
         { "a state cut short", text (settingsWithState (saved.dropLastCharacters (10))), 3 },
         { "no count", text (settingsWithState ("AAAA")), 3 },
+        { "a slot tree with a binary attribute", text (settingsWithState (binaryOfText (hostileSlot).toBase64Encoding())), 3 },
+        { "such a tree in slot B", text (settingsWithState (stateWithSlotB (hostileSlot))), 3 },
+        { "a slot tree with properties of older states", text (settingsWithState (stateWithSlotB (olderSlot))), 0 },
         { "a FIFO", [&] { settingsFile().deleteRecursively(); return mkfifo (path, 0666) == 0; }, 1 },
         { "a link to /dev/zero", [&] { settingsFile().deleteRecursively(); return symlink ("/dev/zero", path) == 0; }, 1 },
         { "a folder", [] { settingsFile().deleteRecursively(); return settingsFile().createDirectory().wasOk(); }, 1 },

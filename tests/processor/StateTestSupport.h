@@ -4,6 +4,7 @@
 #include "processor/SlotTree.h"
 
 #include <array>
+#include <cmath>
 #include <initializer_list>
 #include <map>
 #include <utility>
@@ -124,6 +125,23 @@ inline juce::var slotValue (KavroAudioProcessor& p, int slot, const char* id)
 inline void endSuppression (KavroAudioProcessor& p)
 {
     p.getStateSlots().endDirtySuppression();
+}
+
+// Whether a loud block comes out with every sample finite.
+inline bool rendersFiniteAudio (KavroAudioProcessor& p)
+{
+    juce::AudioBuffer<float> buffer (2, 512);
+    for (int channel = 0; channel < 2; ++channel)
+        for (int n = 0; n < buffer.getNumSamples(); ++n)
+            buffer.setSample (channel, n, 0.9f * std::sin (0.07f * (float) (n + 5 * channel)));
+    juce::MidiBuffer midi;
+    p.processBlock (buffer, midi);
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int n = 0; n < buffer.getNumSamples(); ++n)
+            if (! std::isfinite (buffer.getSample (channel, n)))
+                return false;
+    return true;
 }
 
 // The change gestures the processor reports to its host, per parameter index.

@@ -61,9 +61,37 @@ TEST_F (StateValidation, ValidatesTagsAttributesIdsAndValues)
         { "attribute in another case", "<KavroParams><PARAM ID=\"mode\" value=\"1\"/></KavroParams>", false },
         { "missing value", "<KavroParams><PARAM id=\"mode\"/></KavroParams>", false },
         { "text in the tree", "<KavroParams>hello<PARAM id=\"mode\" value=\"1\"/></KavroParams>", false },
+        { "root properties of older states", "<KavroParams isStateA=\"1\" presetName=\"x\"><PARAM id=\"mode\" value=\"1\"/></KavroParams>", true },
+        { "foreign root attribute", "<KavroParams note=\"x\"><PARAM id=\"mode\" value=\"1\"/></KavroParams>", false },
+        { "binary root attribute", "<KavroParams base64:x=\"-1.\"><PARAM id=\"mode\" value=\"1\"/></KavroParams>", false },
+        { "root property in another case", "<KavroParams ISSTATEA=\"1\"/>", false },
     };
     for (const auto& row : rows)
         EXPECT_EQ (validateStateXml (*juce::parseXML (row.xml), apvts), row.valid) << row.name;
+}
+
+// JUCE's fromXml would decode a "base64:" attribute into a block of whatever size its text claims.
+TEST (TreeFromOutsideXml, ConvertsOnlyTheAttributesATreeHolds)
+{
+    struct Row { const char* name; const char* xml; bool converted; };
+    const Row rows[] {
+        { "parameters", "<KavroParams><PARAM id=\"mode\" value=\"1\"/></KavroParams>", true },
+        { "root properties of older states", "<KavroParams isStateA=\"0\" presetName=\"n\"/>", true },
+        { "binary root attribute", "<KavroParams base64:x=\"-1.\"/>", false },
+        { "binary child attribute", "<KavroParams><PARAM id=\"mode\" base64:value=\"4294967295.\"/></KavroParams>", false },
+        { "binary attribute deeper down", "<KavroParams><G><PARAM base64:id=\"-1.\"/></G></KavroParams>", false },
+        { "foreign child attribute", "<KavroParams><PARAM id=\"mode\" value=\"1\" x=\"2\"/></KavroParams>", false },
+        { "parameter attribute on the root", "<KavroParams value=\"1\"/>", false },
+    };
+    for (const auto& row : rows)
+    {
+        const auto tree = treeFromOutsideXml (*juce::parseXML (row.xml));
+        EXPECT_EQ (tree.isValid(), row.converted) << row.name;
+        if (row.converted)
+        {
+            EXPECT_TRUE (tree.isEquivalentTo (juce::ValueTree::fromXml (row.xml))) << row.name;
+        }
+    }
 }
 
 TEST_F (StateValidation, SanitiseClampsAndSnapsToLegalValues)
