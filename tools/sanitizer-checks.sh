@@ -26,12 +26,14 @@ fuzz_checks() {
   mkdir -p "$fuzz/state-corpus" "$fuzz/preset-corpus"
 
   local seconds=$(( (${KAVRO_FUZZ_SECONDS:-60} + 1) / 2 ))
-  local options=(-max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048
-                 -print_final_stats=1 -dict="$repo/tests/processor/fuzz/state.dict")
+  local options=(-max_total_time="$seconds" -max_len=8192 -timeout=10 -rss_limit_mb=2048 -print_final_stats=1)
+  # Each run mutates with its format's own tokens: random bytes seldom spell an attribute name.
   side_by_side "$fuzz" \
     "state-fuzz" "$fuzz/tests/processor/fuzz/kavro_state_fuzz" "${options[@]}" -artifact_prefix="$fuzz/" \
+      -dict="$repo/tests/processor/fuzz/state.dict" \
       "$fuzz/state-corpus" "$fuzz/state-seeds" "$repo/tests/processor/fuzz/regressions" \; \
     "preset-fuzz" "$fuzz/tests/presets/fuzz/kavro_preset_fuzz" "${options[@]}" -artifact_prefix="$fuzz/preset-" \
+      -dict="$repo/tests/presets/fuzz/preset.dict" \
       "$fuzz/preset-corpus" "$repo/tests/presets/fuzz/seeds" "$repo/resources/presets" \
       "$repo/tests/presets/fuzz/regressions" \; \
     "editor-lifecycle" "$repo/tests/common/virtual-displays.sh" 1 1920x1080x24 \
