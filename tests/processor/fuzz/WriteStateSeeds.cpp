@@ -1,6 +1,8 @@
-// Writes real saved states into a folder, as the fuzz run's starting corpus.
+// Writes real saved states into a folder, as the fuzz run's starting corpus, and states whose
+// parameter tree is one changed digit away from one that a restore must refuse.
 #include "processor/KavroAudioProcessor.h"
 #include "common/TempHome.h"
+#include "stateformat/SavedState.h"
 
 #include <functional>
 #include <iostream>
@@ -42,6 +44,38 @@ const Seed seeds[] {
           p.writeSlotMeta (1, "User/Seed", true, false, {});
       } },
 };
+
+juce::MemoryBlock binaryOf (const juce::XmlElement& xml)
+{
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (xml, block);
+    return block;
+}
+
+// A parameter tree of nothing but a claim of no bytes under a "base64:" name, which JUCE's tree
+// conversion decodes: one changed digit claims a negative size, which must be refused, never
+// allocated. Small, so that a mutation seldom misses the claim or breaks the rest.
+juce::MemoryBlock emptyBlockTree()
+{
+    juce::XmlElement tree (SavedState::parameterTreeTag);
+    tree.setAttribute ("base64:presetName", "-0.");
+    return binaryOf (tree);
+}
+
+// A saved state whose slot 0 (A) or 1 (B) holds that tree.
+juce::MemoryBlock withEmptyBlockTreeInSlot (const juce::MemoryBlock& state, int slotIndex)
+{
+    const auto root = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    auto* slot = root->getChildByName (SavedState::slotNames[slotIndex].state);
+    slot->deleteAllTextElements();
+    slot->addTextElement (emptyBlockTree().toBase64Encoding());
+    return binaryOf (*root);
+}
+
+bool write (const juce::File& folder, const char* name, const juce::MemoryBlock& data)
+{
+    return folder.getChildFile (name).replaceWithData (data.getData(), data.getSize());
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -65,14 +99,19 @@ int main (int argc, char** argv)
         seed.configure (processor);
         juce::MemoryBlock state;
         processor.getStateInformation (state);
-        if (! folder.getChildFile (seed.name).replaceWithData (state.getData(), state.getSize()))
+        if (! write (folder, seed.name, state))
             return 1;
     }
 
-    // The plain form: a bare parameter tree.
     KavroAudioProcessor processor;
-    juce::MemoryBlock plain;
-    if (auto xml = processor.apvts.copyState().createXml())
-        juce::AudioProcessor::copyXmlToBinary (*xml, plain);
-    return folder.getChildFile ("plain-form").replaceWithData (plain.getData(), plain.getSize()) ? 0 : 1;
+    processor.prepareToPlay (48000.0, 512);
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    if (! write (folder, "empty-block-in-slot-a", withEmptyBlockTreeInSlot (state, 0))
+        || ! write (folder, "empty-block-in-slot-b", withEmptyBlockTreeInSlot (state, 1)))
+        return 1;
+
+    // The plain form: a bare parameter tree.
+    const auto plain = processor.apvts.copyState().createXml();
+    return write (folder, "plain-form", binaryOf (*plain)) && write (folder, "plain-form-empty-block", emptyBlockTree()) ? 0 : 1;
 }
