@@ -6,9 +6,10 @@
 
 namespace Qorvane::dsp
 {
-// First step of the chain: input gain, then a state-variable high-pass and low-pass per channel,
-// each faded in and out by its own weight ramp. Cut-offs are set once per chunk while they stand
-// still and every 32 samples (and at each chunk's end) while they move.
+// First step of the chain: input gain (bounded far above any real signal), then a
+// state-variable high-pass and low-pass per channel, each faded in and out by its own weight
+// ramp. Cut-offs are set once per chunk while they stand still and every 32 samples (and at
+// each chunk's end) while they move.
 class InputFilterSection
 {
 public:
@@ -40,7 +41,7 @@ public:
         {
             for (int ch = 0; ch < numChannels; ++ch)
                 for (int i = 0; i < n; ++i)
-                    slice[ch][i] *= ramps.inGain[start + i];
+                    slice[ch][i] = bounded (slice[ch][i] * ramps.inGain[start + i]);
         }
         else if (moving)
             filterFrames<numChannels, true> (slice, start, n);
@@ -52,6 +53,17 @@ public:
     float getLowPassCutoff (int channel) const noexcept { return lowPasses.getCutoffFrequency ((size_t) channel); }
 
 private:
+    // The gained input, held within +-1e6 (+120 dBFS). Real signals never come near it and pass
+    // unchanged; samples near the float limit, or a gain that overflows them, would push the
+    // filters' states (and those of the stages after them) out of the float range for good.
+    template <typename T>
+    static T bounded (T x) noexcept
+    {
+        return Lanes::max (Lanes::min (x, Lanes::constant<T> (inputBound)), Lanes::constant<T> (-inputBound));
+    }
+
+    static constexpr float inputBound = 1.0e6f;
+
     void setCutoffs (TptLanes& highPassLanes, TptLanes& lowPassLanes, float highPassHz, float lowPassHz) const noexcept
     {
         for (size_t c = 0; c < (size_t) activeChannels; ++c)
@@ -95,7 +107,7 @@ private:
                     setCutoffs (highPassLanes, lowPassLanes, ramps.hpfFreq[k], ramps.lpfFreq[k]);
             }
 
-            const auto x = frameLanes<numChannels> (slice, i) * ramps.inGain[k];
+            const auto x = bounded (frameLanes<numChannels> (slice, i) * ramps.inGain[k]);
             const auto y = x + (step<numChannels> (highPassLanes, x).highPass - x) * ramps.hpfOn[k];
             const auto out = y + (step<numChannels> (lowPassLanes, y).lowPass - y) * ramps.lpfOn[k];
             for (int ch = 0; ch < numChannels; ++ch)

@@ -1,8 +1,10 @@
-// Bypass, its return, non-finite input and a sweep of rates, block sizes and automation.
+// Bypass, its return, non-finite and huge input, and a sweep of rates, block sizes and automation.
 #include "EngineHarness.h"
 #include "dsp/GainConstants.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace kavro::test;
 
@@ -97,6 +99,79 @@ TEST (BypassAndRobustness, NonFiniteInputCountsAsSilence)
         return h.render (s);
     };
     EXPECT_EQ (render (input), render (zeroed));
+}
+
+namespace
+{
+struct HugeBlockCase
+{
+    bool stages;  // every character stage on
+    int mode, limiter, link;
+    float inGainDb, huge;
+};
+
+// Both modes, every limiter setting, both link modes and the input gain at 0 and +30 dB, with
+// the character stages off and on. The block is as large as the input gain leaves room for.
+std::vector<HugeBlockCase> hugeBlockCases()
+{
+    std::vector<HugeBlockCase> cases;
+    for (bool stages : { false, true })
+        for (int mode : { 0, 1 })
+            for (int limiter : { 0, 1, 2 })
+                for (int link : { 0, 1 })
+                {
+                    cases.push_back ({ stages, mode, limiter, link, 0.0f, 1.0e38f });
+                    cases.push_back ({ stages, mode, limiter, link, 30.0f, 1.0e36f });
+                }
+    return cases;
+}
+
+bool allFinite (const std::vector<float>& x)
+{
+    return std::all_of (x.begin(), x.end(), [] (float y) { return std::isfinite (y); });
+}
+} // namespace
+
+// One block of finite samples near the float limit (alternating in sign), then an ordinary sine:
+// every sample stays finite, and once the dynamics have released the sine comes out at the
+// level a fresh engine gives it, as do the meters.
+TEST (BypassAndRobustness, OneBlockOfHugeSamplesLeavesTheEngineAsFreshOnceReleased)
+{
+    const auto sineIn = sine (2, 5 * 48000, 440.0, 0.5f);
+    const size_t lastSecond = 4 * 48000;
+
+    for (const auto& c : hugeBlockCases())
+    {
+        SCOPED_TRACE (testing::Message() << (c.stages ? "every stage on, " : "") << "mode " << c.mode << ", limiter "
+                                         << c.limiter << ", link " << c.link << ", input " << c.inGainDb << " dB");
+        EngineHarness fresh, hit;
+        for (auto* h : { &fresh, &hit })
+        {
+            auto& p = h->params;
+            p.warm = p.clara = p.trafo = p.tube = p.grit = p.fx = c.stages;
+            p.mode = c.mode;
+            p.safeLimiterMode = c.limiter;
+            p.clampLinkMode = c.link;
+            p.inGainDb = c.inGainDb;
+            h->prepare();
+        }
+
+        auto hugeBlock = constant (2, 512, c.huge);
+        for (auto& channel : hugeBlock)
+            for (size_t i = 1; i < channel.size(); i += 2)
+                channel[i] = -c.huge;
+        const auto hugeOut = hit.render (hugeBlock);
+        const auto expected = fresh.render (sineIn);
+        const auto out = hit.render (sineIn);
+
+        for (size_t ch = 0; ch < 2; ++ch)
+        {
+            ASSERT_TRUE (allFinite (hugeOut[ch]) && allFinite (out[ch])) << "channel " << ch;
+            const auto level = rms (expected[ch], lastSecond);
+            EXPECT_NEAR (rms (out[ch], lastSecond), level, 0.01 * level) << "channel " << ch;
+            EXPECT_NEAR (hit.meters.outputLevelDb[ch], fresh.meters.outputLevelDb[ch], 0.1f) << "channel " << ch;
+        }
+    }
 }
 
 namespace
