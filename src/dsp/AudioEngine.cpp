@@ -13,11 +13,25 @@ bool processorHasAvx2() noexcept
     return false;
 #endif
 }
+
+// From the 1 Hz floor of sampleRateF up to 1 MHz, above every audio interface: beyond it the
+// character filters' float coefficients no longer hold them stable. A host may pass 0 before
+// its device is set up; NaN and the infinities fail both comparisons.
+bool isUsableRate (double sampleRate) noexcept
+{
+    return sampleRate >= 1.0 && sampleRate <= 1.0e6;
+}
 } // namespace
 
 void AudioEngine::prepare (double sampleRate, int blockSize, const EngineParameters& p)
 {
-    sampleRateF = (float) std::max (sampleRate, 1.0);
+    if (! isUsableRate (sampleRate))
+    {
+        release();
+        return;
+    }
+
+    sampleRateF = (float) sampleRate;
     preparedBlockSize = std::max (blockSize, 32768);
     chunkSize = std::max (preparedBlockSize, 1);
 

@@ -41,7 +41,8 @@ struct BlockMeters
 class AudioEngine
 {
 public:
-    // Both channels are prepared whatever the layout.
+    // Both channels are prepared whatever the layout. A rate the engine cannot render at leaves
+    // it unprepared, so that blocks come out silent until a preparation with a usable rate.
     void prepare (double sampleRate, int blockSize, const EngineParameters&);
     // Until the next prepare, blocks are only cleared.
     void release() noexcept { preparedBlockSize = 0; }

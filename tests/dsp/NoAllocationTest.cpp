@@ -150,6 +150,32 @@ TEST (NoAllocation, ProcessBlockNeverAllocatesOncePrepared)
     }
 }
 
+// A rate the engine cannot render at leaves it unprepared: its silent blocks allocate nothing
+// either, and neither do the blocks after a preparation with a usable rate.
+TEST (NoAllocation, BlocksAfterAnUnusableRateNeverAllocate)
+{
+    for (double rate : { 0.0, std::numeric_limits<double>::quiet_NaN() })
+    {
+        KavroAudioProcessor p;
+        std::mt19937 random (21);
+        std::uniform_real_distribution<float> sample (-1.5f, 1.5f);
+        juce::AudioBuffer<float> buffer (2, 512);
+
+        for (double preparedRate : { rate, 48000.0 })
+        {
+            p.prepareToPlay (preparedRate, 512);
+            for (int block = 0; block < 20; ++block)
+            {
+                setRandomly (p, random);
+                for (int c = 0; c < 2; ++c)
+                    for (int i = 0; i < 512; ++i)
+                        buffer.setSample (c, i, sample (random));
+                ASSERT_EQ (processCounting (p, buffer), 0) << "prepared at " << preparedRate << ", block " << block;
+            }
+        }
+    }
+}
+
 // Hosts automate from their audio thread: the parameter listeners run there too, between and
 // around the blocks.
 TEST (NoAllocation, AutomationOnTheAudioThreadNeverAllocates)

@@ -1,8 +1,11 @@
 // The audio path as the host drives it: through the processor's processBlock.
 #include "EngineHarness.h"
 #include "processor/KavroAudioProcessor.h"
+#include "processor/StateTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using kavro::test::Signal;
 
@@ -178,4 +181,49 @@ TEST (ProcessorAudio, PreparingAgainKeepsOptionsAndMeters)
     p.prepareToPlay (96000.0, 65536);
     EXPECT_EQ (p.getAudioEngine().getPreparedBlockSize(), 65536);
     EXPECT_TRUE (p.getStateSlots().areInitialised());
+}
+
+namespace
+{
+// Input gain, both input filters and warm: a sound that differs from the input.
+void setAudibleSettings (KavroAudioProcessor& p)
+{
+    kavro::test::setReal (p, ParamIds::inGainDb, 6.0f);
+    kavro::test::setReal (p, ParamIds::inputHpf, 150.0f);
+    kavro::test::setReal (p, ParamIds::inputLpf, 5000.0f);
+    kavro::test::setReal (p, ParamIds::warm, 1.0f);
+}
+} // namespace
+
+// A host may prepare with a rate of 0 before its audio device is set up. A rate the engine
+// cannot render at gives silence, with the meters standing still, until a preparation with a
+// usable rate; from then on the processor sounds as one prepared only at that rate.
+TEST (ProcessorAudio, UnusableSampleRatesGiveSilenceUntilAUsableOne)
+{
+    const auto inf = std::numeric_limits<double>::infinity();
+    for (double rate : { 0.0, -48000.0, std::numeric_limits<double>::quiet_NaN(), inf, -inf, 1.0e9 })
+    {
+        SCOPED_TRACE (testing::Message() << "rate " << rate);
+        KavroAudioProcessor p, reference;
+        for (auto* processor : { &p, &reference })
+            setAudibleSettings (*processor);
+
+        p.prepareToPlay (48000.0, 512);
+        p.prepareToPlay (rate, 512);
+        auto signal = kavro::test::noise (2, 2048, 0.5f);
+        process (p, signal, 512);
+        EXPECT_EQ (signal, kavro::test::constant (2, 2048, 0.0f));
+        EXPECT_EQ (p.getMeterBlockCount(), 0);
+
+        p.prepareToPlay (48000.0, 512);
+        reference.prepareToPlay (48000.0, 512);
+        const auto input = kavro::test::noise (2, 8192, 0.5f, 2);
+        auto out = input, expected = input;
+        process (p, out, 512);
+        process (reference, expected, 512);
+        EXPECT_EQ (out, expected);
+        EXPECT_NE (out, input);
+        for (const auto& channel : out)
+            EXPECT_TRUE (std::all_of (channel.begin(), channel.end(), [] (float y) { return std::isfinite (y); }));
+    }
 }
