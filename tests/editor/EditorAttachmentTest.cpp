@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace
 {
@@ -74,6 +75,28 @@ TEST_P (AttachmentTest, ControlSetsTheParameterInOneGesture)
 
     EXPECT_NE (realValue(), before) << "the control moved its parameter";
     EXPECT_EQ (ear.events, (std::vector<std::string> { "begin", "value", "end" }));
+}
+
+// A value that is not finite, sent by a host, leaves the control where its parameter is.
+TEST_P (AttachmentTest, AValueThatIsNotFiniteLeavesTheControlWhereItIs)
+{
+    setParameter (scene.processor, GetParam().parameterID, GetParam().otherValue);
+
+    constexpr auto infinity = std::numeric_limits<float>::infinity();
+    for (float nonFinite : { std::numeric_limits<float>::quiet_NaN(), infinity, -infinity })
+    {
+        parameter().setValueNotifyingHost (nonFinite);
+
+        if (auto* slider = dynamic_cast<juce::Slider*> (&control()))
+        {
+            EXPECT_NEAR (slider->getValue(), GetParam().otherValue, 1.0e-3) << nonFinite;
+            EXPECT_EQ (slider->getTextFromValue (slider->getValue()), slider->getTextFromValue (GetParam().otherValue)) << nonFinite;
+        }
+        else
+        {
+            EXPECT_EQ (dynamic_cast<juce::Button&> (control()).getToggleState(), GetParam().otherValue > 0.5f) << nonFinite;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (
