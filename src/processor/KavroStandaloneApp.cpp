@@ -1,7 +1,7 @@
 // The Standalone application: JUCE's own Standalone application, except that the saved settings
-// are checked before JUCE's holder reads them (StandaloneSettings), and that the session is saved
-// however it ends, signals included (StandaloneQuitSignals). Compiled into the Standalone target
-// only, which defines JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP.
+// are checked before JUCE's holder reads them (StandaloneSettings), and that the plug-in's state
+// is saved however it ends, signals included (StandaloneQuitSignals). Compiled into the
+// Standalone target only, which defines JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP.
 #include "StandaloneQuitSignals.h"
 #include "StandaloneSettings.h"
 

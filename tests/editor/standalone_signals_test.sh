@@ -81,7 +81,7 @@ for signal in INT TERM HUP; do
   step="after-$signal"
   start
   expect "$scene"
-  echo "ok: SIG$signal keeps the session"
+  echo "ok: SIG$signal keeps the plug-in's state"
 done
 
 # A shutdown that hangs: with the X server stopped, the Standalone cannot take its window down.
