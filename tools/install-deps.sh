@@ -11,7 +11,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   jalv jackd2 xvfb xauth xdotool
-  lv2-dev sordi
+  lv2-dev sordi liblilv-dev
   ca-certificates
 )
 # npm fetches the pinned fonts; a machine with its own Node.js keeps it.
