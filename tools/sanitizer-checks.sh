@@ -4,8 +4,9 @@
 # (AddressSanitizer and UndefinedBehaviorSanitizer) of the host state reader and of the
 # preset-file reader, half the time budget each, both at once; and, beside them in the fuzz
 # build, the editor opened and closed while the host automates and in the middle of its fades,
-# dialogs and call-outs, and the preset browser's content and the A/B menu deleted by their own
-# callbacks. Each fuzz run starts from its seeds and every input that once failed; both check
+# dialogs and call-outs, the preset browser's content and the A/B menu deleted by their own
+# callbacks, and the processor destroyed on the host's thread while its message thread runs its
+# timers. Each fuzz run starts from its seeds and every input that once failed; both check
 # that what they accept saves into a state that restores identically. Takes the artwork of the
 # plain build (see tools/take-artwork.sh).
 set -euo pipefail
@@ -20,7 +21,8 @@ thread_check() {
 fuzz_checks() {
   local fuzz="$repo/build-fuzz"
   sanitizer_build "$fuzz" fuzzer -DKAVRO_SANITIZE_UI=ON kavro_state_fuzz kavro_state_seeds \
-    kavro_preset_fuzz kavro_editor_lifecycle_tests kavro_dialog_lifetime_tests
+    kavro_preset_fuzz kavro_editor_lifecycle_tests kavro_dialog_lifetime_tests \
+    kavro_processor_teardown_tests
   rm -rf "$fuzz/state-seeds"
   "$fuzz/tests/processor/fuzz/kavro_state_seeds" "$fuzz/state-seeds"
   mkdir -p "$fuzz/state-corpus" "$fuzz/preset-corpus"
@@ -38,7 +40,8 @@ fuzz_checks() {
       "$repo/tests/presets/fuzz/regressions" \; \
     "editor-lifecycle" "$repo/tests/common/virtual-displays.sh" 1 1920x1080x24 \
       "$fuzz/tests/editor/kavro_editor_lifecycle_tests" \; \
-    "dialog-lifetime" env DISPLAY=:none "$fuzz/tests/dialogs/kavro_dialog_lifetime_tests"
+    "dialog-lifetime" env DISPLAY=:none "$fuzz/tests/dialogs/kavro_dialog_lifetime_tests" \; \
+    "processor-teardown" env DISPLAY=:none "$fuzz/tests/processor/kavro_processor_teardown_tests"
 }
 
 # side_by_side <log folder> <name> <command...> \; <name> <command...> ...: runs the commands at

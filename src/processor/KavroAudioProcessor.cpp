@@ -24,8 +24,12 @@ KavroAudioProcessor::KavroAudioProcessor()
     rtAsync.startTimer (16);
 }
 
+// A host may destroy the processor on a thread of its own while the message thread runs the
+// parameter tree's timer or the poller: the message thread is held from here until every member
+// is gone.
 KavroAudioProcessor::~KavroAudioProcessor()
 {
+    messageThreadHold.hold();
     rtAsync.stop();
     cancelPendingUpdate();
     slots.clearChangeNotification();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MessageThreadHold.h"
 #include "MessageThreadPoller.h"
 #include "StateSlots.h"
 #include "stateformat/ParameterTable.h"
@@ -26,6 +27,9 @@ class KavroAudioProcessor : public juce::AudioProcessor,
                             public juce::AudioProcessorValueTreeState::Listener,
                             public juce::AsyncUpdater
 {
+    // Declared first, so that it is released last: see the destructor.
+    Qorvane::rt::MessageThreadHold messageThreadHold;
+
 public:
     KavroAudioProcessor();
     ~KavroAudioProcessor() override;

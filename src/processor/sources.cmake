@@ -13,6 +13,7 @@ list(APPEND KAVRO_CORE_SOURCES
     ${kavro_processor_class_sources}
     processor/ChangeCompare.cpp
     processor/FiniteParameter.cpp
+    processor/MessageThreadHold.cpp
     processor/MessageThreadPoller.cpp
     processor/ParameterText.cpp
     processor/SlotTree.cpp
