@@ -1,6 +1,7 @@
 // An LV2 host that adds and removes Kavro as a user does in a session: each cycle instantiates the
 // plug-in, connects every port, activates it, runs blocks at the pace of a 48 kHz sound card while
-// it moves a parameter, for a random lifetime, then deactivates and frees it. It fails at the first
+// it moves a parameter (by patch:Set messages on the atom input: JUCE's LV2 wrapper has no control
+// ports for parameters), for a random lifetime, then deactivates and frees it. It fails at the first
 // instance that does not start or that gives out a sample that is not a finite number, and reports
 // the longest time that freeing an instance took.
 // Usage: kavro_lv2_cycle_host <bundle folder> <plug-in URI> [--cycles N] [--lifetime MIN-MAX]
@@ -21,7 +22,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <deque>
 #include <mutex>
 #include <optional>
