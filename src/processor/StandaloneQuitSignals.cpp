@@ -11,7 +11,8 @@
 
 namespace
 {
-constexpr std::int64_t sameRequestNs = 1'000'000'000;
+constexpr std::int64_t nsPerSecond = 1'000'000'000;
+constexpr std::int64_t sameRequestNs = nsPerSecond; // signals this close to the first are one request
 
 // What the handlers touch, from whichever thread the signal lands on: a lock-free time of the
 // first signal (0 until one came) and the write end of a pipe that never blocks. The pipe lives
@@ -25,7 +26,7 @@ std::int64_t monotonicNs()
 {
     timespec now {};
     clock_gettime (CLOCK_MONOTONIC, &now);
-    return std::max<std::int64_t> (1, std::int64_t (now.tv_sec) * 1'000'000'000 + now.tv_nsec);
+    return std::max<std::int64_t> (1, std::int64_t (now.tv_sec) * nsPerSecond + now.tv_nsec);
 }
 
 extern "C" void onQuitSignal (int signal)

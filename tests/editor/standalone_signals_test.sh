@@ -21,7 +21,6 @@ cleanup() {
   rm -rf "$HOME"
 }
 trap cleanup EXIT
-rm -rf "$out"
 mkdir -p "$out"
 
 fail() {
@@ -41,9 +40,15 @@ expect() {
 # start [wrapper...]: starts the Standalone through exit_status.pl, behind the wrapper if one is
 # given, and waits for its window.
 start() {
-  ended="$out/ended-$step"
+  reports
   "$@" perl "$here/exit_status.pl" "$ended" "$app" >"$out/log-$step" 2>&1 &
   started
+}
+
+# Where exit_status.pl reports how this step's Standalone ended, and its process id.
+reports() {
+  ended="$out/ended-$step"
+  rm -f "$ended" "$ended.pid"
 }
 
 # Takes the started Standalone's process id, clicks its editor, which gives the editor the keys,
@@ -54,7 +59,14 @@ started() {
     sleep 0.05
   done
   pid=$(cat "$ended.pid") || fail "it did not start"
-  wid=$(timeout 30 xdotool search --sync --onlyvisible --name "^Kavro$" | head -1)
+  # Its own window, within thirty seconds. The windows of the Standalone before may still be
+  # going, and a search that meets one going fails: it is tried again.
+  wid=""
+  for _ in $(seq 1 300); do
+    wid=$(xdotool search --onlyvisible --pid "$pid" --name "^Kavro$" 2>/dev/null | head -1) || true
+    [ -z "$wid" ] || break
+    sleep 0.1
+  done
   [ -n "$wid" ] || fail "no window opened"
   # The editor lies at the bottom of the window, inside a one-pixel frame.
   eval "$(xdotool getwindowgeometry --shell "$wid")"
@@ -64,7 +76,7 @@ started() {
   [ -z "$previous" ] || echo "ok: $previous keeps the plug-in's state"
 }
 
-# A file size limit below the settings file's size, with the signal that a write past it sends
+# A file size limit of half the settings file's size, with the signal that a write past it sends
 # ignored, so that the write comes back short, as on a full disk.
 limited() {
   ulimit -f $(( $(stat -c %s "$settings") / 2048 ))
@@ -75,17 +87,21 @@ limited() {
 # Starts the Standalone in the foreground of an interactive bash on a terminal of its own, closed
 # by closing the file descriptor $terminal.
 start_in_terminal() {
-  ended="$out/ended-$step"
+  reports
   local command
   command="$(printf '%q ' perl "$here/exit_status.pl" "$ended" "$app")>$(printf '%q' "$out/log-$step") 2>&1"
   exec {terminal}> >(python3 "$here/closed_terminal.py" "$command")
   started
 }
 
+flip() {
+  if [ "$scene" = default ]; then scene=bypass; else scene=default; fi
+}
+
 # Switches bypass over with B.
 switch() {
   xdotool key b
-  if [ "$scene" = default ]; then scene=bypass; else scene=default; fi
+  flip
   expect "$scene"
 }
 
@@ -120,7 +136,8 @@ ends() {
 }
 
 # Each case starts the Standalone its own way, checks that it shows the session the case before
-# ended, switches bypass over and ends it. The table leaves bypass on for the cut-short write.
+# ended, switches bypass over and ends it. The cases up to the cut-short write leave bypass on,
+# which a lost settings file would turn off.
 scene=default previous=""
 for signals in INT TERM HUP "TERM HUP" "HUP HUP" "INT INT"; do
   step="${signals// /-}"
@@ -131,6 +148,7 @@ for signals in INT TERM HUP "TERM HUP" "HUP HUP" "INT INT"; do
   previous="SIG${signals// / then SIG}"
 done
 
+# Closing the terminal: bash passes a hang-up on to its foreground job, and the kernel sends one too.
 step=terminal
 start_in_terminal
 switch
@@ -138,6 +156,8 @@ exec {terminal}>&-
 ends "exit 0"
 previous="a closed terminal"
 
+# A file size limit lets no whole settings file through: the last whole one stays as it was, and
+# the next start takes it.
 step=cut-short
 start limited
 cp "$settings" "$HOME/whole"
@@ -146,11 +166,13 @@ send TERM
 ends "exit 0"
 cmp -s "$HOME/whole" "$settings" || fail "the last whole settings file was not kept"
 ! ls -A "$HOME/.config" | grep -q "^\.\?Kavro\.settings." || fail "the write left $(ls -A "$HOME/.config")"
-if [ "$scene" = default ]; then scene=bypass; else scene=default; fi
+flip # the switch could not be saved
 previous="a settings write cut short"
 
+# Started under nohup, a hang-up leaves it running, and a termination still saves.
 step=nohup
 start nohup
+[ ! -e "$settings.damaged" ] || fail "the settings written cut short were set aside"
 send HUP
 switch
 kill -0 "$pid" 2>/dev/null || fail "a hang-up it was started deaf to ended it"
