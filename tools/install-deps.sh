@@ -10,7 +10,7 @@ packages=(
   libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig1-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  jalv jackd2 xvfb xauth xdotool
+  jalv jackd2 xvfb xauth xdotool python3
   lv2-dev sordi liblilv-dev
   ca-certificates
 )

@@ -1,9 +1,11 @@
 // The Standalone application: JUCE's own Standalone application, except that the saved settings
-// are checked before JUCE's holder reads them (StandaloneSettings), and that the plug-in's state
-// is saved however it ends, signals included (StandaloneQuitSignals). Compiled into the
-// Standalone target only, which defines JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP.
+// are checked before JUCE's holder reads them (StandaloneSettings) and written only whole
+// (StandaloneSettingsFile), and that the plug-in's state is saved however it ends, signals
+// included (StandaloneQuitSignals). Compiled into the Standalone target only, which defines
+// JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP.
 #include "StandaloneQuitSignals.h"
 #include "StandaloneSettings.h"
+#include "StandaloneSettingsFile.h"
 
 #include <juce_audio_plugin_client/juce_audio_plugin_client.h>
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -22,7 +24,6 @@ public:
         options.filenameSuffix = ".settings";
         options.osxLibrarySubFolder = "Application Support";
         options.folderName = "~/.config";
-        appProperties.setStorageParameters (options);
         settingsFile = options.getDefaultFile();
     }
 
@@ -36,25 +37,28 @@ public:
         quitSignals = std::make_unique<StandaloneQuitSignals> ([this] { systemRequestedQuit(); });
 
         // A file that cannot be moved aside is not read at all: the settings then live in memory.
-        auto* settings = StandaloneSettings::keepFaultyFileAside (settingsFile) ? appProperties.getUserSettings() : nullptr;
+        if (StandaloneSettings::keepFaultyFileAside (settingsFile))
+            settings = std::make_unique<StandaloneSettingsFile> (settingsFile);
+
         mainWindow = std::make_unique<juce::StandaloneFilterWindow> (
             getApplicationName(),
             juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
-            settings, false);
+            settings != nullptr ? &settings->getValues() : nullptr, false);
         mainWindow->setVisible (true);
     }
 
     // Every way out ends here, so the plug-in's state is saved here, while the window still holds
-    // it; the settings file is then written once, through a temporary file moved over the old one.
+    // it; the window's going adds its position and the audio set-up, and the settings file is then
+    // written a last time. The quit signals are let go only after that: until then another one
+    // is part of the same request, or ends a shutdown that hangs.
     void shutdown() override
     {
-        quitSignals = nullptr; // a signal from now on ends the process at once
-
         if (mainWindow != nullptr)
             mainWindow->pluginHolder->savePluginState();
 
         mainWindow = nullptr;
-        appProperties.saveIfNeeded();
+        settings = nullptr;
+        quitSignals = nullptr;
     }
 
     void systemRequestedQuit() override
@@ -74,9 +78,9 @@ public:
     }
 
 private:
-    juce::ApplicationProperties appProperties;
     juce::File settingsFile;
     std::unique_ptr<StandaloneQuitSignals> quitSignals;
+    std::unique_ptr<StandaloneSettingsFile> settings;
     std::unique_ptr<juce::StandaloneFilterWindow> mainWindow;
 };
 } // namespace

@@ -1,43 +1,64 @@
 #include "StandaloneQuitSignals.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
+#include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace
 {
-// What the handlers touch, from whichever thread the signal lands on: a lock-free flag and the
-// write end of a pipe that never blocks.
-static_assert (std::atomic<bool>::is_always_lock_free);
-std::atomic<bool> quitSignalReceived { false };
+constexpr std::int64_t nsPerSecond = 1'000'000'000;
+constexpr std::int64_t sameRequestNs = nsPerSecond; // signals this close to the first are one request
+
+// What the handlers touch, from whichever thread the signal lands on: a lock-free time of the
+// first signal (0 until one came) and the write end of a pipe that never blocks. The pipe lives
+// as long as the process, so a late signal never writes to a descriptor reused for a file.
+static_assert (std::atomic<std::int64_t>::is_always_lock_free);
+std::atomic<std::int64_t> firstSignalNs { 0 };
 int quitSignalPipe[2] { -1, -1 };
+
+// clock_gettime is async-signal-safe; never 0, which means "no signal yet".
+std::int64_t monotonicNs()
+{
+    timespec now {};
+    clock_gettime (CLOCK_MONOTONIC, &now);
+    return std::max<std::int64_t> (1, std::int64_t (now.tv_sec) * nsPerSecond + now.tv_nsec);
+}
 
 extern "C" void onQuitSignal (int signal)
 {
-    if (quitSignalReceived.exchange (true))
-        _exit (128 + signal);
-
     const auto savedErrno = errno;
-    const char byte = 0;
-    [[maybe_unused]] const auto written = ::write (quitSignalPipe[1], &byte, 1);
+    const auto now = monotonicNs();
+    auto first = std::int64_t { 0 };
+    if (firstSignalNs.compare_exchange_strong (first, now))
+    {
+        const char byte = 0;
+        [[maybe_unused]] const auto written = ::write (quitSignalPipe[1], &byte, 1);
+    }
+    else if (now - first >= sameRequestNs)
+    {
+        _exit (128 + signal);
+    }
     errno = savedErrno;
-}
-
-void setQuitSignalHandler (int signal, void (*handler) (int))
-{
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset (&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    sigaction (signal, &action, nullptr);
 }
 
 bool startedIgnoring (int signal)
 {
     struct sigaction current {};
     return sigaction (signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
+void handleQuitSignal (int signal)
+{
+    struct sigaction action {};
+    action.sa_handler = onQuitSignal;
+    sigemptyset (&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction (signal, &action, nullptr);
 }
 } // namespace
 
@@ -56,28 +77,14 @@ StandaloneQuitSignals::StandaloneQuitSignals (std::function<void()> quitRequeste
     });
 
     // JUCE's own interrupt handler quits without a word to the application, so it is replaced.
-    handledSignals.push_back (SIGINT);
+    handleQuitSignal (SIGINT);
     for (const auto signal : { SIGTERM, SIGHUP })
         if (! startedIgnoring (signal))
-            handledSignals.push_back (signal);
-
-    for (const auto signal : handledSignals)
-        setQuitSignalHandler (signal, onQuitSignal);
+            handleQuitSignal (signal);
 }
 
 StandaloneQuitSignals::~StandaloneQuitSignals()
 {
-    // The handlers go before the pipe they write to.
-    for (const auto signal : handledSignals)
-        setQuitSignalHandler (signal, SIG_DFL);
-
-    if (quitSignalPipe[0] < 0)
-        return;
-
-    juce::LinuxEventLoop::unregisterFdCallback (quitSignalPipe[0]);
-    for (auto& end : quitSignalPipe)
-    {
-        ::close (end);
-        end = -1;
-    }
+    if (quitSignalPipe[0] >= 0)
+        juce::LinuxEventLoop::unregisterFdCallback (quitSignalPipe[0]);
 }

@@ -18,6 +18,7 @@ list(APPEND KAVRO_CORE_SOURCES
     processor/ParameterText.cpp
     processor/SlotTree.cpp
     processor/StandaloneSettings.cpp
+    processor/StandaloneSettingsFile.cpp
     processor/StateClipboard.cpp
     processor/StateSlots.cpp)
 

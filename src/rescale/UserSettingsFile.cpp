@@ -1,6 +1,5 @@
 #include "rescale/UserSettingsFile.h"
 
-#include "presets/SafeFileWrite.h"
 #include "stateformat/PropertiesDocument.h"
 
 namespace Qorvane::UserSettingsFile
@@ -54,7 +53,6 @@ bool store (const juce::PropertiesFile::Options& options, const juce::String& ke
         return false;
 
     values.setValue (key, value);
-    const auto text = values.createXml ("PROPERTIES")->toString();
-    return writeFileSafely (file, text.toRawUTF8(), text.getNumBytesAsUTF8());
+    return writePropertiesDocument (file, values);
 }
 } // namespace Qorvane::UserSettingsFile

@@ -1,6 +1,7 @@
 #include "PropertiesDocument.h"
 #include "RegularFileRead.h"
 #include "StateDecoding.h"
+#include "presets/SafeFileWrite.h"
 
 namespace
 {
@@ -29,4 +30,10 @@ PropertiesDocument readPropertiesDocument (const juce::File& file, size_t maxByt
         document.fault = PropertiesDocument::Fault::notADocument;
     }
     return document;
+}
+
+bool writePropertiesDocument (const juce::File& file, const juce::PropertySet& values)
+{
+    const auto text = values.createXml ("PROPERTIES")->toString();
+    return writeFileSafely (file, text.toRawUTF8(), text.getNumBytesAsUTF8());
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
 #include <memory>
 
 // JUCE's PropertiesFile reads its file without bounds: a FIFO there blocks the reading thread,
 // a large file is read whole and deep nesting overflows the parser's stack. Settings files in
 // that form (the Standalone's, the scale setting) are read here instead, with the plug-in's own
-// bounded readers.
+// bounded readers, and written here, through the plug-in's checked write.
 struct PropertiesDocument
 {
     enum class Fault
@@ -23,3 +23,8 @@ struct PropertiesDocument
 // Reads a regular file of at most maxBytes and parses it when it is a properties document in
 // JUCE's XML form, nested no deeper than such a document ever is.
 PropertiesDocument readPropertiesDocument (const juce::File& file, size_t maxBytes);
+
+// Writes the values as a properties document in JUCE's XML form (each value as text), whole into
+// a temporary file that is then moved over the old one. False when the file could not be written
+// whole: the old file then stays as it was.
+bool writePropertiesDocument (const juce::File& file, const juce::PropertySet& values);

@@ -105,24 +105,27 @@ namespace
 {
 struct HugeBlockCase
 {
-    bool stages;  // every character stage on
+    bool filtersOff; // SV TPT off: the input filters out of the chain
+    bool stages;     // every character stage on
     int mode, limiter, link;
     float inGainDb, huge;
 };
 
 // Both modes, every limiter setting, both link modes and the input gain at 0 and +30 dB, with
-// the character stages off and on. The block is as large as the input gain leaves room for.
+// the character stages off and on, and the input filters in and out of the chain. The block is
+// as large as the input gain leaves room for.
 std::vector<HugeBlockCase> hugeBlockCases()
 {
     std::vector<HugeBlockCase> cases;
-    for (bool stages : { false, true })
-        for (int mode : { 0, 1 })
-            for (int limiter : { 0, 1, 2 })
-                for (int link : { 0, 1 })
-                {
-                    cases.push_back ({ stages, mode, limiter, link, 0.0f, 1.0e38f });
-                    cases.push_back ({ stages, mode, limiter, link, 30.0f, 1.0e36f });
-                }
+    for (bool filtersOff : { false, true })
+        for (bool stages : { false, true })
+            for (int mode : { 0, 1 })
+                for (int limiter : { 0, 1, 2 })
+                    for (int link : { 0, 1 })
+                    {
+                        cases.push_back ({ filtersOff, stages, mode, limiter, link, 0.0f, 1.0e38f });
+                        cases.push_back ({ filtersOff, stages, mode, limiter, link, 30.0f, 1.0e36f });
+                    }
     return cases;
 }
 
@@ -142,12 +145,14 @@ TEST (BypassAndRobustness, OneBlockOfHugeSamplesLeavesTheEngineAsFreshOnceReleas
 
     for (const auto& c : hugeBlockCases())
     {
-        SCOPED_TRACE (testing::Message() << (c.stages ? "every stage on, " : "") << "mode " << c.mode << ", limiter "
-                                         << c.limiter << ", link " << c.link << ", input " << c.inGainDb << " dB");
+        SCOPED_TRACE (testing::Message() << (c.filtersOff ? "SV TPT off, " : "") << (c.stages ? "every stage on, " : "")
+                                         << "mode " << c.mode << ", limiter " << c.limiter << ", link " << c.link
+                                         << ", input " << c.inGainDb << " dB");
         EngineHarness fresh, hit;
         for (auto* h : { &fresh, &hit })
         {
             auto& p = h->params;
+            p.svTptOff = c.filtersOff ? 1 : 0;
             p.warm = p.clara = p.trafo = p.tube = p.grit = p.fx = c.stages;
             p.mode = c.mode;
             p.safeLimiterMode = c.limiter;

@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
-# Ends the real Standalone with the signals a system sends it: an interrupt (Ctrl+C), a termination
-# (a logout, kill) and a hang-up (its terminal closed). Before each, B switches bypass over; each
-# must end it cleanly and promptly, and the next start must show what was switched. Two signals
-# while it hangs on its way out end it at once, with the status of the signal. Runs on a virtual
-# display (virtual-displays.sh); every start leaves its log and pictures in the output folder.
+# Ends the real Standalone as systems do: an interrupt (Ctrl+C), a termination (kill), a hang-up,
+# the bursts of them a logout and a closed terminal send, and a hang-up it was started deaf to
+# (nohup). Before each, B switches bypass over; each must end it cleanly and promptly, and the next
+# start must show what was switched, also when the settings file cannot be written whole (a file
+# size limit, as on a full disk): the last whole file then stays. A repeat more than a second
+# after the first signal ends a shutdown that hangs at once, with 128 + the signal as its status.
+# Runs on a virtual display (virtual-displays.sh); every start leaves its log, how it ended and its
+# pictures in the output folder.
 # Usage: standalone_signals_test.sh <Standalone program> <kavro_standalone_editor_check> <output folder>
 set -euo pipefail
 app="$1" check="$2" out="$3"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 HOME="$(mktemp -d)"
 export HOME
-pid="" xserver=""
+settings="$HOME/.config/Kavro.settings"
+pid="" xserver="" terminal=""
 cleanup() {
   [ -z "$pid" ] || kill -KILL "$pid" 2>/dev/null || true
   [ -z "$xserver" ] || kill -CONT "$xserver" 2>/dev/null || true
@@ -32,68 +37,160 @@ expect() {
   fail "the editor does not show $1"
 }
 
-# Starts the Standalone and clicks its editor, which gives the editor the keys.
+# start [wrapper...]: starts the Standalone through exit_status.pl, behind the wrapper if one is
+# given, and waits for its window.
 start() {
-  "$app" >"$out/log-$step" 2>&1 &
-  pid=$!
-  wid=$(timeout 30 xdotool search --sync --onlyvisible --name "^Kavro$" | head -1)
+  reports
+  "$@" perl "$here/exit_status.pl" "$ended" "$app" >"$out/log-$step" 2>&1 &
+  started
+}
+
+# Where exit_status.pl reports how this step's Standalone ended, and its process id.
+reports() {
+  ended="$out/ended-$step"
+  rm -f "$ended" "$ended.pid"
+}
+
+# Takes the started Standalone's process id, clicks its editor, which gives the editor the keys,
+# and checks that it shows the session that the previous case ended.
+started() {
+  for _ in $(seq 1 100); do
+    [ -s "$ended.pid" ] && break
+    sleep 0.05
+  done
+  pid=$(cat "$ended.pid") || fail "it did not start"
+  # Its own window, within thirty seconds. The windows of the Standalone before may still be
+  # going, and a search that meets one going fails: it is tried again.
+  wid=""
+  for _ in $(seq 1 300); do
+    wid=$(xdotool search --onlyvisible --pid "$pid" --name "^Kavro$" 2>/dev/null | head -1) || true
+    [ -z "$wid" ] || break
+    sleep 0.1
+  done
   [ -n "$wid" ] || fail "no window opened"
   # The editor lies at the bottom of the window, inside a one-pixel frame.
   eval "$(xdotool getwindowgeometry --shell "$wid")"
   local frame=$(( (WIDTH - 800) / 2 ))
   xdotool mousemove $(( X + frame + 500 )) $(( Y + HEIGHT - frame - 40 )) click 1
+  expect "$scene"
+  [ -z "$previous" ] || echo "ok: $previous keeps the plug-in's state"
 }
 
-# Sends the signal, unless the Standalone has ended, and waits until it has taken it: two of a
-# kind still pending are one.
+# A file size limit of half the settings file's size, with the signal that a write past it sends
+# ignored, so that the write comes back short, as on a full disk.
+limited() {
+  ulimit -f $(( $(stat -c %s "$settings") / 2048 ))
+  trap '' XFSZ
+  "$@"
+}
+
+# Starts the Standalone in the foreground of an interactive bash on a terminal of its own, closed
+# by closing the file descriptor $terminal.
+start_in_terminal() {
+  reports
+  local command
+  command="$(printf '%q ' perl "$here/exit_status.pl" "$ended" "$app")>$(printf '%q' "$out/log-$step") 2>&1"
+  exec {terminal}> >(python3 "$here/closed_terminal.py" "$command")
+  started
+}
+
+flip() {
+  if [ "$scene" = default ]; then scene=bypass; else scene=default; fi
+}
+
+# Switches bypass over with B.
+switch() {
+  xdotool key b
+  flip
+  expect "$scene"
+}
+
+# Sends the signals, unless the Standalone has ended, each as soon as the one before is taken (two
+# of a kind still pending are one), as a system sends a burst.
 send() {
-  kill -s "$1" "$pid" 2>/dev/null || return 0
-  for _ in $(seq 1 50); do
-    grep -qE "^(SigPnd|ShdPnd):\s*0*[1-9a-f]" "/proc/$pid/status" 2>/dev/null || return 0
-    sleep 0.1
+  local signal
+  for signal in "$@"; do
+    kill -s "$signal" "$pid" 2>/dev/null || return 0
+    for _ in {1..1000}; do pending || break; done
   done
 }
 
-# The Standalone ends within five seconds, with the status.
+# Whether a signal waits for the Standalone; builtins only, so that the next follows at once.
+pending() {
+  local line
+  while read -r line; do
+    [[ $line =~ ^(SigPnd|ShdPnd):[[:space:]]*0*[1-9a-f] ]] && return 0
+  done 2>/dev/null <"/proc/$pid/status"
+  return 1
+}
+
+# The Standalone ends within five seconds, as expected ("exit N" or "signal N").
 ends() {
   for _ in $(seq 1 50); do
-    kill -0 "$pid" 2>/dev/null || break
+    [ -s "$ended" ] && break
     sleep 0.1
   done
-  ! kill -0 "$pid" 2>/dev/null || fail "it still runs five seconds later"
-  local status=0
-  wait "$pid" || status=$?
+  [ -s "$ended" ] || fail "it still runs five seconds later"
   pid=""
-  [ "$status" -eq "$1" ] || fail "it ended with status $status, not $1"
+  [ "$(cat "$ended")" = "$1" ] || fail "it ended with $(cat "$ended"), not $1"
 }
 
-step=first
-start
-expect default
-scene=default
-for signal in INT TERM HUP; do
-  step="$signal"
-  xdotool key b
-  if [ "$scene" = default ]; then scene=bypass; else scene=default; fi
-  expect "$scene"
-  send "$signal"
-  ends 0
-  step="after-$signal"
+# Each case starts the Standalone its own way, checks that it shows the session the case before
+# ended, switches bypass over and ends it. The cases up to the cut-short write leave bypass on,
+# which a lost settings file would turn off.
+scene=default previous=""
+for signals in INT TERM HUP "TERM HUP" "HUP HUP" "INT INT"; do
+  step="${signals// /-}"
   start
-  expect "$scene"
-  echo "ok: SIG$signal keeps the plug-in's state"
+  switch
+  send $signals
+  ends "exit 0"
+  previous="SIG${signals// / then SIG}"
 done
 
-# A shutdown that hangs: with the X server stopped, the Standalone cannot take its window down.
+# Closing the terminal: bash passes a hang-up on to its foreground job, and the kernel sends one too.
+step=terminal
+start_in_terminal
+switch
+exec {terminal}>&-
+ends "exit 0"
+previous="a closed terminal"
+
+# A file size limit lets no whole settings file through: the last whole one stays as it was, and
+# the next start takes it.
+step=cut-short
+start limited
+cp "$settings" "$HOME/whole"
+switch
+send TERM
+ends "exit 0"
+cmp -s "$HOME/whole" "$settings" || fail "the last whole settings file was not kept"
+! ls -A "$HOME/.config" | grep -q "^\.\?Kavro\.settings." || fail "the write left $(ls -A "$HOME/.config")"
+flip # the switch could not be saved
+previous="a settings write cut short"
+
+# Started under nohup, a hang-up leaves it running, and a termination still saves.
+step=nohup
+start nohup
+[ ! -e "$settings.damaged" ] || fail "the settings written cut short were set aside"
+send HUP
+switch
+kill -0 "$pid" 2>/dev/null || fail "a hang-up it was started deaf to ended it"
+send TERM
+ends "exit 0"
+previous="SIGTERM after a SIGHUP it was started deaf to"
+
+# A shutdown that hangs: with the X server stopped a second before, the Standalone cannot go on.
+# A repeat a second and a half after the first signal ends it at once, with its own status:
 # virtual-displays.sh runs this script beside the server.
+step=hanging
+start
 xserver=$(pgrep -P "$PPID" -x Xvfb)
-for signal in INT TERM HUP; do
-  step="twice-$signal"
-  [ -n "$pid" ] || start
-  kill -STOP "$xserver"
-  send "$signal"
-  send "$signal"
-  ends $(( 128 + $(kill -l "$signal") ))
-  kill -CONT "$xserver"
-  echo "ok: a second SIG$signal ends a hanging shutdown at once"
-done
+kill -STOP "$xserver"
+sleep 1
+send TERM
+sleep 1.5
+send HUP
+ends "exit 129"
+kill -CONT "$xserver"
+echo "ok: a repeat a second and a half later ends a hanging shutdown at once"

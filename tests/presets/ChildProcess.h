@@ -46,11 +46,24 @@ inline bool becomeUnprivileged()
     return setgid (nobody) == 0 && setuid (nobody) == 0;
 }
 
-// Any write past this many bytes fails, as on a full disk.
+// Any write past this many bytes fails, as on a full disk, until liftFileSizeLimit.
 inline bool limitFileSize (rlim_t bytes)
 {
     std::signal (SIGXFSZ, SIG_IGN);
-    const rlimit limit { bytes, bytes };
+    rlimit limit {};
+    if (getrlimit (RLIMIT_FSIZE, &limit) != 0)
+        return false;
+    limit.rlim_cur = bytes;
+    return setrlimit (RLIMIT_FSIZE, &limit) == 0;
+}
+
+// Writes of any size succeed again, as on a disk with room made.
+inline bool liftFileSizeLimit()
+{
+    rlimit limit {};
+    if (getrlimit (RLIMIT_FSIZE, &limit) != 0)
+        return false;
+    limit.rlim_cur = limit.rlim_max;
     return setrlimit (RLIMIT_FSIZE, &limit) == 0;
 }
 

@@ -1,0 +1,101 @@
+#include "presets/ChildProcess.h"
+#include "processor/StandaloneSettingsFile.h"
+#include "stateformat/PropertiesDocument.h"
+
+#include <gtest/gtest.h>
+
+using namespace kavro::test;
+
+namespace
+{
+// Read when used, never at start-up: the test main points HOME at a temporary folder first.
+juce::File theSettingsFile()
+{
+    return juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile (".config/Kavro.settings");
+}
+
+// A saved plug-in state's size: more than the file size limit below lets through.
+const juce::String largeState = juce::String::repeatedString ("QUJD", 2048);
+constexpr rlim_t fileSizeLimit = 4096;
+
+// A whole settings file as an earlier run left it.
+juce::MemoryBlock writeEarlierFile()
+{
+    juce::PropertySet values;
+    values.setValue ("windowX", 10);
+    EXPECT_TRUE (writePropertiesDocument (theSettingsFile(), values));
+    juce::MemoryBlock bytes;
+    EXPECT_TRUE (theSettingsFile().loadFileAsData (bytes));
+    return bytes;
+}
+
+bool fileHolds (const juce::MemoryBlock& bytes)
+{
+    juce::MemoryBlock now;
+    return theSettingsFile().loadFileAsData (now) && now == bytes;
+}
+
+juce::String valueInFile (const juce::String& key)
+{
+    juce::PropertySet values;
+    if (const auto document = readPropertiesDocument (theSettingsFile(), 1 << 20); document.xml != nullptr)
+        values.restoreFromXml (*document.xml);
+    return values.getValue (key);
+}
+
+// The folder holds the settings file alone: no temporary file is left behind.
+bool folderHoldsTheFileAlone()
+{
+    const auto files = theSettingsFile().getParentDirectory().findChildFiles (juce::File::findFilesAndDirectories, false, "*");
+    return files.size() == 1 && files[0] == theSettingsFile();
+}
+} // namespace
+
+// A write that cannot be whole (a full disk) leaves the earlier file as it was and the values in
+// memory; the next save, with room again, writes them.
+TEST (StandaloneSettingsFile, AFailedWriteLeavesTheFileAndIsMadeGoodByTheNextSave)
+{
+    const auto earlier = writeEarlierFile();
+    // In a child, whose file size limit ends with it: 0 when every step went as it should.
+    EXPECT_EQ (runInChild ([&]
+    {
+        StandaloneSettingsFile settings (theSettingsFile());
+        settings.getValues().setValue ("filterState", largeState);
+        if (! limitFileSize (fileSizeLimit) || settings.save())
+            return 1;
+        if (! fileHolds (earlier) || ! folderHoldsTheFileAlone())
+            return 2;
+        if (settings.getValues().getValue ("filterState") != largeState)
+            return 3;
+        if (! liftFileSizeLimit() || ! settings.save())
+            return 4;
+        return valueInFile ("filterState") == largeState && valueInFile ("windowX") == "10" ? 0 : 5;
+    }), 0);
+}
+
+// The last write, as the Standalone ends, may fail too: nothing writes after it, so the earlier
+// file stays whole for the next start.
+TEST (StandaloneSettingsFile, ALastWriteThatFailsLeavesTheFileAsItWas)
+{
+    const auto earlier = writeEarlierFile();
+    EXPECT_EQ (runInChild ([]
+    {
+        StandaloneSettingsFile settings (theSettingsFile());
+        settings.getValues().setValue ("filterState", largeState);
+        return limitFileSize (fileSizeLimit) ? 0 : 1;
+    }), 0);
+    EXPECT_TRUE (fileHolds (earlier));
+    EXPECT_TRUE (folderHoldsTheFileAlone());
+}
+
+// A change is written a moment later on its own, without waiting for the Standalone to end.
+TEST (StandaloneSettingsFile, AChangeIsWrittenAfterTheDelay)
+{
+    writeEarlierFile();
+    StandaloneSettingsFile settings (theSettingsFile(), 50);
+    settings.getValues().setValue ("windowX", 20);
+    for (int i = 0; i < 100 && valueInFile ("windowX") != "20"; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (valueInFile ("windowX"), "20");
+    EXPECT_FALSE (settings.getValues().needsToBeSaved());
+}
