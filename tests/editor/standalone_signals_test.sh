@@ -52,7 +52,7 @@ reports() {
 }
 
 # Takes the started Standalone's process id, clicks its editor, which gives the editor the keys,
-# and checks that it shows the session that the previous case ended.
+# and checks that it shows the plug-in state that the previous case saved.
 started() {
   for _ in $(seq 1 100); do
     [ -s "$ended.pid" ] && break
@@ -135,9 +135,9 @@ ends() {
   [ "$(cat "$ended")" = "$1" ] || fail "it ended with $(cat "$ended"), not $1"
 }
 
-# Each case starts the Standalone its own way, checks that it shows the session the case before
-# ended, switches bypass over and ends it. The cases up to the cut-short write leave bypass on,
-# which a lost settings file would turn off.
+# Each case starts the Standalone its own way, checks that it shows the plug-in state the case
+# before saved, switches bypass over and ends it. The cases up to the cut-short write leave bypass
+# on, which a lost settings file would turn off.
 scene=default previous=""
 for signals in INT TERM HUP "TERM HUP" "HUP HUP" "INT INT"; do
   step="${signals// /-}"

@@ -1,4 +1,4 @@
-// An LV2 host that adds and removes Kavro as a user does in a session: each cycle instantiates the
+// An LV2 host that adds and removes Kavro as a user does in a project: each cycle instantiates the
 // plug-in, connects every port, activates it, runs blocks at the pace of a 48 kHz sound card while
 // it moves a parameter (by patch:Set messages on the atom input: JUCE's LV2 wrapper has no control
 // ports for parameters), for a random lifetime, then deactivates and frees it. It fails at the first
