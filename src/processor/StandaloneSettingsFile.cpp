@@ -13,7 +13,7 @@ juce::PropertiesFile::Options readOnlyOptions()
 } // namespace
 
 StandaloneSettingsFile::StandaloneSettingsFile (const juce::File& settingsFile, int delayMs)
-    : file (settingsFile), saveDelayMs (delayMs), values (settingsFile, readOnlyOptions())
+    : saveDelayMs (delayMs), values (settingsFile, readOnlyOptions())
 {
     values.addChangeListener (this);
 }
@@ -30,9 +30,9 @@ bool StandaloneSettingsFile::save()
     if (! values.needsToBeSaved())
         return true;
 
-    if (! writePropertiesDocument (file, values))
+    if (! writePropertiesDocument (values.getFile(), values))
     {
-        juce::Logger::writeToLog ("The settings could not be written to " + file.getFullPathName()
+        juce::Logger::writeToLog ("The settings could not be written to " + values.getFile().getFullPathName()
                                   + "; the file is left as it was, and the next save tries again.");
         return false;
     }

@@ -29,7 +29,6 @@ private:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void timerCallback() override;
 
-    const juce::File file;
     const int saveDelayMs;
     juce::PropertiesFile values;
 
