@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_events/juce_events.h>
+#include <chrono>
 #include <optional>
 
 namespace Qorvane::rt
@@ -12,12 +13,20 @@ namespace Qorvane::rt
 // object before the members it guards and calls hold() first in its destructor: the message
 // manager then stays locked until those members are gone. On the message thread, or without a
 // message manager, there is nothing to wait for.
+//
+// The wait is bounded. While an editor is open, JUCE's LV2 and VST3 wrappers make the host's UI
+// thread the message thread, and messages run only when the host lets them: a host that waits
+// on its UI thread for the thread freeing the plug-in would never give the lock.
 class MessageThreadHold
 {
 public:
+    static constexpr std::chrono::milliseconds longestWait { 1000 };
+
     MessageThreadHold() = default;
 
-    // Waits until the message thread has finished its current message and holds it there.
+    // Waits until the message thread has finished its current message and holds it there, for
+    // longestWait at most. After a wait has run out, later holds go on at once until the message
+    // thread is seen dispatching again.
     void hold();
 
 private:

@@ -1,5 +1,6 @@
 // A host that frees the plug-in on its own thread while the message thread, a thread of JUCE's
-// LV2 wrapper, runs the processor's timers. The sanitizer build runs this program too, where any
+// LV2 wrapper, runs the processor's timers, or while it dispatches nothing at all, as a host's UI
+// thread waiting for the freeing thread. The sanitizer build runs this program too, where any
 // access to a freed processor ends it.
 #include "processor/KavroAudioProcessor.h"
 #include "stateformat/ParameterIds.h"
@@ -8,6 +9,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace juce
 {
@@ -47,17 +49,38 @@ private:
     juce::WaitableEvent started;
 };
 
+// Records, when the processor's members drop it, whether the thread destroying them still holds
+// the message thread: a timer callback that started after the hold was let go could meet them
+// half destroyed.
+class MemberProbe : public juce::ReferenceCountedObject
+{
+public:
+    explicit MemberProbe (std::atomic<int>& outcomeToSet) : outcome (outcomeToSet) {}
+    ~MemberProbe() override
+    {
+        outcome = juce::MessageManager::getInstance()->currentThreadHasLockedMessageManager() ? droppedHeld : droppedFree;
+    }
+
+    enum { alive, droppedHeld, droppedFree };
+
+private:
+    std::atomic<int>& outcome;
+};
+
 // Holds the message thread inside the parameter tree's timer: the timer writes each moved value
 // into the tree, whose listeners it calls on the way. Once armed, the next such call on the
-// message thread waits there until the processor is destroyed, or 100 ms at most, and notes
-// whether the processor was gone before the timer went on.
+// message thread puts a MemberProbe into the tree, then waits there until the processor is
+// destroyed, or holdMs at most, and notes whether the processor was gone before the timer went on.
 class TimerCallbackHold : public juce::ValueTree::Listener
 {
 public:
+    static constexpr int holdMs = 300;
+
     void arm()
     {
         held = false;
         destroyed = false;
+        probe = MemberProbe::alive;
         left.reset();
         gone.reset();
         armed = true;
@@ -71,21 +94,51 @@ public:
     }
     bool waitUntilLeft() { return left.wait (5000); }
     bool wasDestroyedWhileHeld() const { return destroyedWhileHeld; }
+    int probeOutcome() const { return probe; }
 
 private:
-    void valueTreePropertyChanged (juce::ValueTree&, const juce::Identifier&) override
+    void valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier&) override
     {
         if (! juce::MessageManager::getInstance()->isThisTheMessageThread() || ! armed.exchange (false))
             return;
 
+        tree.getRoot().setProperty ("teardownProbe", new MemberProbe (probe), nullptr);
         held = true;
-        gone.wait (100);
+        gone.wait (holdMs);
         destroyedWhileHeld = destroyedWhileHeld || destroyed;
         left.signal();
     }
 
     std::atomic<bool> armed { false }, held { false }, destroyed { false }, destroyedWhileHeld { false };
+    std::atomic<int> probe { MemberProbe::alive };
     juce::WaitableEvent left, gone;
+};
+
+// The message thread blocked in a message until this object goes, as a host's UI thread that
+// waits for the thread freeing the plug-in: under an open editor it is the message thread.
+class BlockedMessageThread
+{
+public:
+    BlockedMessageThread()
+    {
+        juce::MessageManager::callAsync ([this] {
+            blocked.signal();
+            release.wait (releaseAfterMs);
+            left.signal();
+        });
+        blocked.wait (5000);
+    }
+
+    ~BlockedMessageThread()
+    {
+        release.signal();
+        left.wait (-1);
+    }
+
+private:
+    // Without the bound, the processor's destructor would wait this long.
+    static constexpr int releaseAfterMs = 5000;
+    juce::WaitableEvent blocked, release, left;
 };
 
 std::unique_ptr<KavroAudioProcessor> makeLv2Processor()
@@ -111,6 +164,35 @@ void runBlocksUntil (KavroAudioProcessor& p, const std::function<bool()>& done)
         juce::Thread::sleep (5);
     }
 }
+
+double millisecondsToDestroy (std::unique_ptr<KavroAudioProcessor>& processor)
+{
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    processor.reset();
+    return juce::Time::getMillisecondCounterHiRes() - start;
+}
+
+// Runs a prepared processor for 100-400 ms, holds the message thread inside the parameter tree's
+// timer and destroys the processor on this thread meanwhile.
+void destroyWhileTheTimerIsHeld (TimerCallbackHold& hold, juce::Random& random, int cycle)
+{
+    auto processor = makeLv2Processor();
+    processor->apvts.state.addListener (&hold);
+    processor->prepareToPlay (48000.0, 256);
+    const auto end = juce::Time::getMillisecondCounter() + 100 + (juce::uint32) random.nextInt (300);
+    runBlocksUntil (*processor, [end] { return juce::Time::getMillisecondCounter() >= end; });
+
+    hold.arm();
+    const auto until = juce::Time::getMillisecondCounter() + 5000;
+    runBlocksUntil (*processor, [&] { return hold.isHeld() || juce::Time::getMillisecondCounter() >= until; });
+    ASSERT_TRUE (hold.isHeld()) << "cycle " << cycle << ": the parameter tree's timer did not run";
+    processor.reset();
+    hold.processorDestroyed();
+    ASSERT_TRUE (hold.waitUntilLeft());
+    ASSERT_FALSE (hold.wasDestroyedWhileHeld()) << "cycle " << cycle << ": destroyed inside its own timer";
+    ASSERT_EQ (hold.probeOutcome(), MemberProbe::droppedHeld)
+        << "cycle " << cycle << ": members destroyed while the message thread ran on";
+}
 } // namespace
 
 TEST (ProcessorTeardown, DestroyedOnTheHostsThreadWaitsForTheParameterTreesTimer)
@@ -121,19 +203,36 @@ TEST (ProcessorTeardown, DestroyedOnTheHostsThreadWaitsForTheParameterTreesTimer
 
     for (int cycle = 0; cycle < 12; ++cycle)
     {
-        auto processor = makeLv2Processor();
-        processor->apvts.state.addListener (&hold);
-        processor->prepareToPlay (48000.0, 256);
-        const auto end = juce::Time::getMillisecondCounter() + 100 + (juce::uint32) random.nextInt (300);
-        runBlocksUntil (*processor, [end] { return juce::Time::getMillisecondCounter() >= end; });
-
-        hold.arm();
-        const auto until = juce::Time::getMillisecondCounter() + 5000;
-        runBlocksUntil (*processor, [&] { return hold.isHeld() || juce::Time::getMillisecondCounter() >= until; });
-        ASSERT_TRUE (hold.isHeld()) << "cycle " << cycle << ": the parameter tree's timer did not run";
-        processor.reset();
-        hold.processorDestroyed();
-        ASSERT_TRUE (hold.waitUntilLeft());
-        ASSERT_FALSE (hold.wasDestroyedWhileHeld()) << "cycle " << cycle << ": destroyed inside its own timer";
+        destroyWhileTheTimerIsHeld (hold, random, cycle);
+        if (HasFatalFailure())
+            return;
     }
+}
+
+// A message thread that dispatches nothing while the host frees (a UI thread joining the thread
+// that frees, or a host that has stopped calling idle) holds up the first free for the bound and
+// no other, until it dispatches again; from then on a free waits for it again.
+TEST (ProcessorTeardown, AMessageThreadThatStopsDispatchingHoldsTheHostUpOnceAndBriefly)
+{
+    PluginMessageThread messageThread;
+    std::vector<std::unique_ptr<KavroAudioProcessor>> processors;
+    for (int i = 0; i < 21; ++i)
+        processors.push_back (makeLv2Processor());
+
+    {
+        const BlockedMessageThread blocked;
+        EXPECT_LT (millisecondsToDestroy (processors[0]), 1500.0);
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        for (size_t i = 1; i < processors.size(); ++i)
+            processors[i].reset();
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1000.0) << "twenty more frees";
+    }
+
+    // A message posted now is dispatched after those the stalled waits left behind.
+    juce::WaitableEvent dispatched;
+    juce::MessageManager::callAsync ([&] { dispatched.signal(); });
+    ASSERT_TRUE (dispatched.wait (5000));
+    TimerCallbackHold hold;
+    juce::Random random (39);
+    destroyWhileTheTimerIsHeld (hold, random, 0);
 }
