@@ -1,8 +1,8 @@
 #include "editor/ShortcutsPreferenceFile.h"
 
-#include "presets/SafeFileWrite.h"
 #include "rescale/UserSettingsFile.h"
 #include "stateformat/RegularFileRead.h"
+#include "stateformat/SafeFileWrite.h"
 
 juce::File getShortcutsPreferenceFile (const juce::String& productName)
 {

@@ -1,10 +1,10 @@
 #include "PresetFile.h"
 #include "PresetManager.h"
 #include "PresetPaths.h"
-#include "SafeFileWrite.h"
 #include "UserPresetSave.h"
 #include "stateformat/ParameterIds.h"
 #include "stateformat/RegularFileRead.h"
+#include "stateformat/SafeFileWrite.h"
 #include "stateformat/StateDecoding.h"
 #include "stateformat/StateValidation.h"
 

@@ -1,8 +1,8 @@
 #include "PresetManager.h"
 #include "PresetPaths.h"
-#include "SafeFileWrite.h"
-#include "stateformat/RegularFileRead.h"
 #include "resources/EmbeddedResources.h"
+#include "stateformat/RegularFileRead.h"
+#include "stateformat/SafeFileWrite.h"
 
 #include <cstring>
 

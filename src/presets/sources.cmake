@@ -12,7 +12,6 @@ list(APPEND KAVRO_CORE_SOURCES
     presets/PresetOrder.cpp
     presets/PresetPaths.cpp
     presets/PresetStepper.cpp
-    presets/SafeFileWrite.cpp
     presets/UserPresetSave.cpp)
 
 # The editor's side: the browser's rows.

@@ -1,7 +1,7 @@
 #include "PropertiesDocument.h"
 #include "RegularFileRead.h"
+#include "SafeFileWrite.h"
 #include "StateDecoding.h"
-#include "presets/SafeFileWrite.h"
 
 namespace
 {

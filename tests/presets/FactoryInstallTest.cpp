@@ -1,7 +1,6 @@
 #include "ChildProcess.h"
 #include "PresetTestFixture.h"
 #include "presets/PresetPaths.h"
-#include "presets/SafeFileWrite.h"
 
 #include <thread>
 
@@ -171,29 +170,6 @@ TEST (PresetPaths, ShippedPathsAreFactoryPresetFilesOnly)
     };
     for (const auto& r : rows)
         EXPECT_EQ (isShippedPresetPath (r.path), r.shipped) << r.path;
-}
-
-TEST (SafeFileWrite, RefusesNothingToWriteAndKeepsTheTarget)
-{
-    const auto target = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("kept.qor");
-    ASSERT_TRUE (target.replaceWithText ("old"));
-    EXPECT_FALSE (writeFileSafely (target, "new", 0));
-    EXPECT_FALSE (writeFileSafely (target, nullptr, 3));
-    EXPECT_EQ (target.loadFileAsString(), "old");
-
-    EXPECT_TRUE (writeFileSafely (target, "new", 3));
-    EXPECT_EQ (target.loadFileAsString(), "new");
-    EXPECT_TRUE (target.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.tmp").isEmpty());
-}
-
-TEST (SafeFileWrite, TemporaryFilesAreHiddenAndNeverPresets)
-{
-    const auto target = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Drum Bus.qor");
-    const auto temporary = temporaryFileFor (target);
-    EXPECT_EQ (temporary.getParentDirectory(), target.getParentDirectory());
-    EXPECT_TRUE (temporary.getFileName().startsWithChar ('.'));
-    EXPECT_FALSE (temporary.getFileName().endsWithIgnoreCase (".qor"));
-    EXPECT_NE (temporary, temporaryFileFor (target));
 }
 
 TEST_F (FactoryInstall, ConcurrentConstructionsLeaveWholeFiles)

@@ -2,7 +2,7 @@
 // and in two processes at once: every writer gets a name of its own. Runs under ThreadSanitizer in
 // the sanitizer build too.
 #include "ChildProcess.h"
-#include "presets/SafeFileWrite.h"
+#include "stateformat/SafeFileWrite.h"
 
 #include <gtest/gtest.h>
 
