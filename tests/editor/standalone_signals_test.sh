@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Ends the real Standalone as systems do: an interrupt (Ctrl+C), a termination (kill), a hang-up,
-# the bursts of them a logout and a closed terminal send, and a hang-up it was started deaf to
-# (nohup). Before each, B switches bypass over; each must end it cleanly and promptly, and the next
-# start must show what was switched, also when the settings file cannot be written whole (a file
-# size limit, as on a full disk): the last whole file then stays. A repeat more than a second
-# after the first signal ends a shutdown that hangs at once, with 128 + the signal as its status.
+# the bursts of them a logout and a closed terminal send, a burst whose tail outlasts the shutdown,
+# and a hang-up it was started deaf to (nohup). Before each, B switches bypass over; each must end
+# it cleanly and promptly, and the next start must show what was switched, also when the settings
+# file cannot be written whole (a file size limit, as on a full disk): the last whole file then
+# stays. The cases that end it by signals alone also move its window: the settings file must hold
+# the window's place, and every later start must open the window there. A repeat more than a
+# second after the first signal ends a shutdown that hangs at once, with 128 + the signal as its
+# status: a termination then a hang-up, and Ctrl+C pressed every 0.6 s, which the third ends.
 # Runs on a virtual display (virtual-displays.sh); every start leaves its log, how it ended and its
 # pictures in the output folder.
 # Usage: standalone_signals_test.sh <Standalone program> <kavro_standalone_editor_check> <output folder>
@@ -14,7 +17,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 HOME="$(mktemp -d)"
 export HOME
 settings="$HOME/.config/Kavro.settings"
-pid="" xserver="" terminal=""
+pid="" xserver="" terminal="" place=""
 cleanup() {
   [ -z "$pid" ] || kill -KILL "$pid" 2>/dev/null || true
   [ -z "$xserver" ] || kill -CONT "$xserver" 2>/dev/null || true
@@ -70,6 +73,7 @@ started() {
   [ -n "$wid" ] || fail "no window opened"
   # The editor lies at the bottom of the window, inside a one-pixel frame.
   eval "$(xdotool getwindowgeometry --shell "$wid")"
+  [ -z "$place" ] || [ "$X $Y" = "$place" ] || fail "the window opened at $X $Y, not at $place where it was left"
   local frame=$(( (WIDTH - 800) / 2 ))
   xdotool mousemove $(( X + frame + 500 )) $(( Y + HEIGHT - frame - 40 )) click 1
   expect "$scene"
@@ -105,6 +109,27 @@ switch() {
   expect "$scene"
 }
 
+# Moves the window to a new place, which its going saves. The key that switch presses comes to
+# the Standalone after the move.
+moves=0
+move() {
+  moves=$(( moves + 1 ))
+  place="$(( 320 + 13 * moves )) $(( 210 + 12 * moves ))"
+  xdotool windowmove "$wid" $place
+}
+
+# The value the settings file holds under a name.
+saved() {
+  sed -n "s/^ *<VALUE name=\"$1\" val=\"\([^\"]*\)\".*/\1/p" "$settings"
+}
+
+# The settings file holds the window's place.
+kept_place() {
+  local x y
+  x=$(saved windowX) y=$(saved windowY)
+  [ "$x $y" = "$place" ] || fail "the settings file holds the window at \"$x $y\", not at $place"
+}
+
 # Sends the signals, unless the Standalone has ended, each as soon as the one before is taken (two
 # of a kind still pending are one), as a system sends a burst.
 send() {
@@ -112,6 +137,15 @@ send() {
   for signal in "$@"; do
     kill -s "$signal" "$pid" 2>/dev/null || return 0
     for _ in {1..1000}; do pending || break; done
+  done
+}
+
+# Sends the signal over and over, each as soon as the one before is taken, for the given
+# milliseconds or until the Standalone has ended.
+keep_sending() {
+  local until=$(( ${EPOCHREALTIME/./} + $2 * 1000 ))
+  while (( ${EPOCHREALTIME/./} < until )) && [ ! -s "$ended" ]; do
+    send "$1"
   done
 }
 
@@ -142,11 +176,25 @@ scene=default previous=""
 for signals in INT TERM HUP "TERM HUP" "HUP HUP" "INT INT"; do
   step="${signals// /-}"
   start
+  move
   switch
   send $signals
   ends "exit 0"
+  kept_place
   previous="SIG${signals// / then SIG}"
 done
+
+# The tail of a burst outlasts the shutdown: hang-ups back to back for 0.9 s after a termination,
+# so that some come after the shutdown is over, when the process is about to end.
+step=burst-tail
+start
+move
+switch
+send TERM
+keep_sending HUP 900
+ends "exit 0"
+kept_place
+previous="SIGTERM then SIGHUP for 0.9 s"
 
 # Closing the terminal: bash passes a hang-up on to its foreground job, and the kernel sends one too.
 step=terminal
@@ -180,17 +228,34 @@ send TERM
 ends "exit 0"
 previous="SIGTERM after a SIGHUP it was started deaf to"
 
-# A shutdown that hangs: with the X server stopped a second before, the Standalone cannot go on.
-# A repeat a second and a half after the first signal ends it at once, with its own status:
-# virtual-displays.sh runs this script beside the server.
-step=hanging
-start
+# hangs <seconds apart> <status> <signals...>: stops the X server a second before the first
+# signal, so that the shutdown that signal asks for hangs, and sends the signals that far apart.
+# Those within a second of the first are the same request: the Standalone still runs when the next
+# comes. The first one later ends it at once, with <status>. virtual-displays.sh runs this script
+# beside the server.
 xserver=$(pgrep -P "$PPID" -x Xvfb)
-kill -STOP "$xserver"
-sleep 1
-send TERM
-sleep 1.5
-send HUP
-ends "exit 129"
-kill -CONT "$xserver"
+hangs() {
+  local apart="$1" status="$2" signal
+  shift 2
+  start
+  kill -STOP "$xserver"
+  sleep 1
+  send "$1"
+  shift
+  for signal; do
+    sleep "$apart"
+    [ ! -s "$ended" ] || fail "it ended with $(cat "$ended") before SIG$signal came $apart s later"
+    send "$signal"
+  done
+  ends "$status"
+  kill -CONT "$xserver"
+}
+
+step=hanging
+hangs 1.5 "exit 129" TERM HUP
 echo "ok: a repeat a second and a half later ends a hanging shutdown at once"
+previous="a hanging shutdown ended by a repeat"
+
+step=hanging-ctrl-c
+hangs 0.6 "exit 130" INT INT INT
+echo "ok: Ctrl+C every 0.6 s ends a hanging shutdown at the third"
