@@ -126,7 +126,7 @@ public:
             release.wait (releaseAfterMs);
             left.signal();
         });
-        blocked.wait (5000);
+        blockedInTime = blocked.wait (5000);
     }
 
     ~BlockedMessageThread()
@@ -135,10 +135,13 @@ public:
         left.wait (-1);
     }
 
+    bool isBlocked() const { return blockedInTime; }
+
 private:
     // Without the bound, the processor's destructor would wait this long.
     static constexpr int releaseAfterMs = 5000;
     juce::WaitableEvent blocked, release, left;
+    bool blockedInTime = false;
 };
 
 std::unique_ptr<KavroAudioProcessor> makeLv2Processor()
@@ -221,7 +224,10 @@ TEST (ProcessorTeardown, AMessageThreadThatStopsDispatchingHoldsTheHostUpOnceAnd
 
     {
         const BlockedMessageThread blocked;
-        EXPECT_LT (millisecondsToDestroy (processors[0]), 1500.0);
+        ASSERT_TRUE (blocked.isBlocked());
+        const auto first = millisecondsToDestroy (processors[0]);
+        EXPECT_GE (first, 750.0) << "the first free did not wait for the message thread";
+        EXPECT_LT (first, 1500.0);
         const auto start = juce::Time::getMillisecondCounterHiRes();
         for (size_t i = 1; i < processors.size(); ++i)
             processors[i].reset();
