@@ -74,21 +74,23 @@ void MessageThreadHold::hold()
         return;
     }
 
-    if (messageThreadStalled)
-        return;
-
     // A message thread that does not take the lock within the bound is not running this
     // plug-in's timers: it is blocked on the host (a UI thread waiting for the thread that
     // frees the plug-in), or the host has stopped calling its idle. There is nothing to guard
     // against, and waiting longer would hang the host. A refusal comes at once, where the
     // message loop has been told to quit.
-    switch (tryEnterWithin (lock.emplace(), longestWait))
+    //
+    // Once a wait has run out, the next still try, briefly: a message thread that has just
+    // resumed runs the timers queued during the stall before it reaches the message that clears
+    // the flag, and a free must not cut one of them off. A message of the plug-in's that runs
+    // longer than the short wait, just as the thread comes back, is the bound's accepted cost.
+    switch (tryEnterWithin (lock.emplace(), messageThreadStalled ? stalledWait : longestWait))
     {
         case Entry::entered:
             return;
         case Entry::timedOut:
-            messageThreadStalled = true;
-            (new DispatchResumed())->post();
+            if (! messageThreadStalled.exchange (true))
+                (new DispatchResumed())->post();
             break;
         case Entry::refused:
             break;

@@ -21,12 +21,15 @@ class MessageThreadHold
 {
 public:
     static constexpr std::chrono::milliseconds longestWait { 1000 };
+    // The wait while the message thread is thought stalled: long enough for a thread that has just
+    // resumed to finish its current message and those queued during the stall.
+    static constexpr std::chrono::milliseconds stalledWait { 30 };
 
     MessageThreadHold() = default;
 
     // Waits until the message thread has finished its current message and holds it there, for
-    // longestWait at most. After a wait has run out, later holds go on at once until the message
-    // thread is seen dispatching again.
+    // longestWait at most. After a wait has run out, later holds wait stalledWait at most until the
+    // message thread is seen dispatching again.
     void hold();
 
 private:

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace juce
@@ -74,7 +75,7 @@ private:
 class TimerCallbackHold : public juce::ValueTree::Listener
 {
 public:
-    static constexpr int holdMs = 300;
+    explicit TimerCallbackHold (int holdMsToUse = 300) : holdMs (holdMsToUse) {}
 
     void arm()
     {
@@ -109,6 +110,7 @@ private:
         left.signal();
     }
 
+    const int holdMs;
     std::atomic<bool> armed { false }, held { false }, destroyed { false }, destroyedWhileHeld { false };
     std::atomic<int> probe { MemberProbe::alive };
     juce::WaitableEvent left, gone;
@@ -175,6 +177,18 @@ double millisecondsToDestroy (std::unique_ptr<KavroAudioProcessor>& processor)
     return juce::Time::getMillisecondCounterHiRes() - start;
 }
 
+// Destroys the processor on this thread while the message thread is held in its timer, and checks
+// that the timer was left first and the members went with the message thread held.
+void destroyOnceHeld (std::unique_ptr<KavroAudioProcessor>& processor, TimerCallbackHold& hold, int cycle)
+{
+    processor.reset();
+    hold.processorDestroyed();
+    ASSERT_TRUE (hold.waitUntilLeft());
+    ASSERT_FALSE (hold.wasDestroyedWhileHeld()) << "cycle " << cycle << ": destroyed inside its own timer";
+    ASSERT_EQ (hold.probeOutcome(), MemberProbe::droppedHeld)
+        << "cycle " << cycle << ": members destroyed while the message thread ran on";
+}
+
 // Runs a prepared processor for 100-400 ms, holds the message thread inside the parameter tree's
 // timer and destroys the processor on this thread meanwhile.
 void destroyWhileTheTimerIsHeld (TimerCallbackHold& hold, juce::Random& random, int cycle)
@@ -189,12 +203,7 @@ void destroyWhileTheTimerIsHeld (TimerCallbackHold& hold, juce::Random& random, 
     const auto until = juce::Time::getMillisecondCounter() + 5000;
     runBlocksUntil (*processor, [&] { return hold.isHeld() || juce::Time::getMillisecondCounter() >= until; });
     ASSERT_TRUE (hold.isHeld()) << "cycle " << cycle << ": the parameter tree's timer did not run";
-    processor.reset();
-    hold.processorDestroyed();
-    ASSERT_TRUE (hold.waitUntilLeft());
-    ASSERT_FALSE (hold.wasDestroyedWhileHeld()) << "cycle " << cycle << ": destroyed inside its own timer";
-    ASSERT_EQ (hold.probeOutcome(), MemberProbe::droppedHeld)
-        << "cycle " << cycle << ": members destroyed while the message thread ran on";
+    destroyOnceHeld (processor, hold, cycle);
 }
 } // namespace
 
@@ -214,7 +223,8 @@ TEST (ProcessorTeardown, DestroyedOnTheHostsThreadWaitsForTheParameterTreesTimer
 
 // A message thread that dispatches nothing while the host frees (a UI thread joining the thread
 // that frees, or a host that has stopped calling idle) holds up the first free for the bound and
-// no other, until it dispatches again; from then on a free waits for it again.
+// each later one for the short wait only, until it dispatches again; from then on a free waits
+// for it again.
 TEST (ProcessorTeardown, AMessageThreadThatStopsDispatchingHoldsTheHostUpOnceAndBriefly)
 {
     PluginMessageThread messageThread;
@@ -240,5 +250,56 @@ TEST (ProcessorTeardown, AMessageThreadThatStopsDispatchingHoldsTheHostUpOnceAnd
     ASSERT_TRUE (dispatched.wait (5000));
     TimerCallbackHold hold;
     juce::Random random (39);
+    destroyWhileTheTimerIsHeld (hold, random, 0);
+}
+
+// Once the message thread resumes, it first runs the timers queued while it was blocked, before
+// the message that ends the stall: a free in that moment must still wait for the timer running.
+TEST (ProcessorTeardown, AFreeAsTheMessageThreadResumesWaitsForTheTimerItRuns)
+{
+    PluginMessageThread messageThread;
+    auto x = makeLv2Processor();
+    auto y = makeLv2Processor();
+    TimerCallbackHold hold (10);
+    y->apvts.state.addListener (&hold);
+    {
+        const BlockedMessageThread blocked;
+        ASSERT_TRUE (blocked.isBlocked());
+        x.reset(); // the wait runs out: the message thread counts as stalled
+        hold.arm();
+        y->apvts.getParameter (ParamIds::inGainDb)->setValueNotifyingHost (0.3f);
+    }
+
+    const auto until = juce::Time::getMillisecondCounter() + 5000;
+    while (! hold.isHeld() && juce::Time::getMillisecondCounter() < until)
+        std::this_thread::yield();
+    ASSERT_TRUE (hold.isHeld()) << "the parameter tree's timer did not run";
+    destroyOnceHeld (y, hold, 0);
+}
+
+// JUCE's LV2 and VST3 wrappers end their message loop and delete the message manager when their
+// last instance goes, and make a new one for the next: a stall that ran out as the loop was told
+// to quit leaves its message unread, and must not leave the new manager's frees unguarded.
+TEST (ProcessorTeardown, AStallAsTheMessageLoopQuitsLeavesTheNextMessageManagerGuarded)
+{
+    {
+        PluginMessageThread messageThread;
+        auto processor = makeLv2Processor();
+        const BlockedMessageThread blocked;
+        ASSERT_TRUE (blocked.isBlocked());
+        std::thread quit ([] {
+            std::this_thread::sleep_for (std::chrono::milliseconds (300));
+            juce::MessageManager::getInstance()->stopDispatchLoop();
+        });
+        const auto ms = millisecondsToDestroy (processor);
+        quit.join();
+        ASSERT_GE (ms, 750.0) << "the free did not wait until the loop was told to quit";
+    }
+
+    juce::MessageManager::deleteInstance();
+    juce::MessageManager::getInstance()->setCurrentThreadAsMessageThread();
+    PluginMessageThread messageThread;
+    TimerCallbackHold hold;
+    juce::Random random (42);
     destroyWhileTheTimerIsHeld (hold, random, 0);
 }
