@@ -177,7 +177,7 @@ PresetSaveError writeUserPresetFile (PresetManager& store, const juce::String& c
     if (xml == nullptr)
         return PresetSaveError::stateUnavailable;
 
-    switch (writeThroughTemporaryFile (target, [&] (juce::OutputStream& out) { xml->writeTo (out); return true; }))
+    switch (writeThroughTemporaryFile (target, [&] (juce::OutputStream& out) { xml->writeTo (out); return true; }).result)
     {
         case TemporaryWriteResult::cannotOpen:  return PresetSaveError::cannotOpenTemporary;
         case TemporaryWriteResult::writeFailed: return PresetSaveError::writeFailed;

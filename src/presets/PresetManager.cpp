@@ -80,10 +80,12 @@ juce::StringArray readManifestLines (const juce::File& manifest)
     return lines;
 }
 
+// The store's own files: a link in a factory file's place is replaced, never written through, and
+// never taken for the file.
 bool installIfDifferent (const juce::File& target, const char* data, int size)
 {
-    return fileHoldsBytes (target, data, (size_t) size)
-        || (writeFileSafely (target, data, (size_t) size) && fileHoldsBytes (target, data, (size_t) size));
+    return (! target.isSymbolicLink() && fileHoldsBytes (target, data, (size_t) size))
+        || (writeFileSafely (target, data, (size_t) size, LinkRule::replace) && fileHoldsBytes (target, data, (size_t) size));
 }
 } // namespace
 
@@ -196,7 +198,7 @@ bool PresetManager::syncShippedPresets()
     auto text = currentPaths.joinIntoString ("\n");
     if (! currentPaths.isEmpty())
         text << "\n";
-    return writeFileSafely (manifest, text.toRawUTF8(), text.getNumBytesAsUTF8());
+    return writeFileSafely (manifest, text.toRawUTF8(), text.getNumBytesAsUTF8(), LinkRule::replace);
 }
 
 // Only factory files the manifest lists and this version no longer ships are deleted.

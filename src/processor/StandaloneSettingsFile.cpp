@@ -1,8 +1,27 @@
 #include "StandaloneSettingsFile.h"
 #include "stateformat/PropertiesDocument.h"
 
+#include <cerrno>
+#include <system_error>
+
 namespace
 {
+// A folder that is missing or may not be written stays so until someone mends it: only other
+// failures (a full disk, a quota) may pass by the next save.
+bool aRetryCanHelp (int systemError)
+{
+    return systemError != ENOENT && systemError != ENOTDIR && systemError != EACCES && systemError != EPERM
+        && systemError != EROFS;
+}
+
+juce::String failureMessage (const juce::File& file, int systemError)
+{
+    return "The settings could not be written to " + file.getFullPathName() + ": "
+         + juce::String (std::generic_category().message (systemError)) + ". "
+         + (aRetryCanHelp (systemError) ? "The file is left as it was, and the next save tries again."
+                                        : "Nothing is saved until that folder exists and may be written.");
+}
+
 juce::PropertiesFile::Options readOnlyOptions()
 {
     juce::PropertiesFile::Options options;
@@ -30,10 +49,9 @@ bool StandaloneSettingsFile::save()
     if (! values.needsToBeSaved())
         return true;
 
-    if (! writePropertiesDocument (values.getFile(), values))
+    if (const auto outcome = writePropertiesDocument (values.getFile(), values); ! outcome.written())
     {
-        juce::Logger::writeToLog ("The settings could not be written to " + values.getFile().getFullPathName()
-                                  + "; the file is left as it was, and the next save tries again.");
+        juce::Logger::writeToLog (failureMessage (values.getFile(), outcome.systemError));
         return false;
     }
     values.setNeedsToBeSaved (false);

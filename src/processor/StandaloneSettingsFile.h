@@ -8,7 +8,7 @@
 // file that the next start must set aside. This class writes the file itself, through the
 // plug-in's checked write, a few seconds after each change and once more when it goes. A write
 // that fails leaves the old file as it was and the values in memory, to be written at the next
-// save.
+// save, and logs the file and the system's reason.
 class StandaloneSettingsFile final : private juce::ChangeListener,
                                      private juce::Timer
 {

@@ -53,6 +53,6 @@ bool store (const juce::PropertiesFile::Options& options, const juce::String& ke
         return false;
 
     values.setValue (key, value);
-    return writePropertiesDocument (file, values);
+    return writePropertiesDocument (file, values).written();
 }
 } // namespace Qorvane::UserSettingsFile

@@ -32,8 +32,8 @@ PropertiesDocument readPropertiesDocument (const juce::File& file, size_t maxByt
     return document;
 }
 
-bool writePropertiesDocument (const juce::File& file, const juce::PropertySet& values)
+FileWriteOutcome writePropertiesDocument (const juce::File& file, const juce::PropertySet& values)
 {
     const auto text = values.createXml ("PROPERTIES")->toString();
-    return writeFileSafely (file, text.toRawUTF8(), text.getNumBytesAsUTF8());
+    return writeWholeFile (file, text.toRawUTF8(), text.getNumBytesAsUTF8());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SafeFileWrite.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 #include <memory>
 
@@ -25,6 +27,6 @@ struct PropertiesDocument
 PropertiesDocument readPropertiesDocument (const juce::File& file, size_t maxBytes);
 
 // Writes the values as a properties document in JUCE's XML form (each value as text), whole into
-// a temporary file that is then moved over the old one. False when the file could not be written
-// whole: the old file then stays as it was.
-bool writePropertiesDocument (const juce::File& file, const juce::PropertySet& values);
+// a temporary file that is then moved over the old one, through links. When the file could not be
+// written whole, the old file stays as it was.
+FileWriteOutcome writePropertiesDocument (const juce::File& file, const juce::PropertySet& values);

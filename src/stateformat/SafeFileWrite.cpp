@@ -1,7 +1,9 @@
 #include "SafeFileWrite.h"
+#include "LinkChain.h"
 #include "RegularFileRead.h"
 
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <sys/stat.h>
@@ -9,66 +11,81 @@
 
 namespace
 {
-namespace fs = std::filesystem;
-
-// As many links in a row as the system itself follows before it gives up.
-constexpr int maxLinksFollowed = 40;
-
-// The file a write to the target replaces or creates (see the header); nothing when the target's
-// links end at a free name in a folder that cannot be reached, which is then left as it is.
-std::optional<juce::File> fileWrittenFor (const juce::File& target)
-{
-    fs::path path = target.getFullPathName().toStdString();
-    for (int followed = 0; followed <= maxLinksFollowed; ++followed)
-    {
-        std::error_code error;
-        const auto type = fs::symlink_status (path, error).type();
-        if (type == fs::file_type::regular || type == fs::file_type::not_found)
-            return followed == 0 ? target : juce::File (path.string());
-        if (type != fs::file_type::symlink)
-            break;
-
-        // A relative link counts from the link's folder; that folder is named as the system
-        // resolves it, so that no ".." or link in it is read as mere text.
-        const auto named = path.parent_path() / fs::read_symlink (path, error);
-        const auto folder = error ? fs::path() : fs::canonical (named.parent_path(), error);
-        if (error)
-            return std::nullopt;
-        path = folder / named.filename();
-    }
-    return target;
-}
-
-// The temporary file takes the permissions of the regular file it is to replace before a byte is
-// written: a file that only its owner may read is never readable by anyone else, not even for a
-// moment. A new file keeps the default permissions.
-bool takePermissionsOf (const juce::File& replaced, const juce::File& temporary)
+std::optional<struct stat> statusOf (const juce::File& file, bool ofTheLinkItself)
 {
     struct stat info {};
-    if (lstat (replaced.getFullPathName().toRawUTF8(), &info) != 0 || ! S_ISREG (info.st_mode))
-        return true;
-    return chmod (temporary.getFullPathName().toRawUTF8(), info.st_mode & 07777) == 0;
+    const auto path = file.getFullPathName().toRawUTF8();
+    if ((ofTheLinkItself ? lstat (path, &info) : stat (path, &info)) != 0)
+        return std::nullopt;
+    return info;
 }
 
-TemporaryWriteResult replaceThroughTemporaryFile (const juce::File& file,
-                                                  const std::function<bool (juce::OutputStream&)>& write)
+// Root's save of another user's file gives the new file back to that user. Where that fails, the
+// user keeps reading it through the others' read bit, as they could read a file root made anew.
+mode_t modeAfterOwner (const struct stat& replaced, const struct stat& temporary, const juce::File& file)
+{
+    const auto mode = (mode_t) (replaced.st_mode & 07777);
+    const auto ownedElsewhere = replaced.st_uid != temporary.st_uid || replaced.st_gid != temporary.st_gid;
+    if (geteuid() != 0 || ! ownedElsewhere || chown (file.getFullPathName().toRawUTF8(), replaced.st_uid, replaced.st_gid) == 0)
+        return mode;
+    return (mode & S_IRUSR) != 0 ? (mode_t) (mode | S_IRGRP | S_IROTH) : mode;
+}
+
+// The temporary file takes the owner and permissions of the regular file it is to replace before a
+// byte is written: a file that only its owner may read is never readable by anyone else, not even
+// for a moment. A drive that refuses them (one mounted for everyone, where chmod fails) still
+// takes the file; the call is not made where nothing would change. A new file keeps the defaults.
+void takeOwnerAndPermissionsOf (const juce::File& replaced, const juce::File& temporary)
+{
+    const auto old = statusOf (replaced, true);
+    const auto now = statusOf (temporary, false);
+    if (! old.has_value() || ! S_ISREG (old->st_mode) || ! now.has_value())
+        return;
+
+    const auto mode = modeAfterOwner (*old, *now, temporary);
+    if ((now->st_mode & 07777) != mode)
+        chmod (temporary.getFullPathName().toRawUTF8(), mode);
+}
+
+// The system's reason for a failed write. A short write to a full disk sets no error status: one
+// byte more meets the error itself.
+int writeErrorOf (juce::FileOutputStream& out)
+{
+    if (! out.getStatus().failed())
+    {
+        out.writeByte (0);
+        out.flush();
+    }
+    return out.getStatus().failed() ? errno : EIO;
+}
+
+FileWriteOutcome replaceThroughTemporaryFile (const juce::File& file,
+                                              const std::function<bool (juce::OutputStream&)>& write)
 {
     juce::TemporaryFile temporary (file, temporaryFileFor (file));
     {
         juce::FileOutputStream out (temporary.getFile(), 32768);
         if (! out.openedOk())
-            return TemporaryWriteResult::cannotOpen;
-        if (! takePermissionsOf (file, temporary.getFile()))
-            return TemporaryWriteResult::writeFailed;
+            return { TemporaryWriteResult::cannotOpen, errno };
+        takeOwnerAndPermissionsOf (file, temporary.getFile());
 
         const auto wrote = write (out);
         out.flush();
         // A short write to a full disk sets no error status: compare what reached the file.
         if (! wrote || out.getStatus().failed() || temporary.getFile().getSize() != out.getPosition())
-            return TemporaryWriteResult::writeFailed;
+            return { TemporaryWriteResult::writeFailed, writeErrorOf (out) };
     }
-    return temporary.overwriteTargetFileWithTemporary() ? TemporaryWriteResult::written
-                                                        : TemporaryWriteResult::moveFailed;
+    if (! temporary.overwriteTargetFileWithTemporary())
+        return { TemporaryWriteResult::moveFailed, errno };
+    return { TemporaryWriteResult::written, 0 };
+}
+
+// A folder that is missing is created; the error is the system's when that fails.
+int errorMakingFolder (const juce::File& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories (folder.getFullPathName().toStdString(), error);
+    return error.value();
 }
 } // namespace
 
@@ -82,28 +99,37 @@ juce::File temporaryFileFor (const juce::File& target)
     return target.getParentDirectory().getNonexistentChildFile (prefix, ".tmp", false);
 }
 
-TemporaryWriteResult writeThroughTemporaryFile (const juce::File& target,
-                                                const std::function<bool (juce::OutputStream&)>& write)
+FileWriteOutcome writeThroughTemporaryFile (const juce::File& target,
+                                            const std::function<bool (juce::OutputStream&)>& write)
 {
-    const auto file = fileWrittenFor (target);
-    return file.has_value() ? replaceThroughTemporaryFile (*file, write) : TemporaryWriteResult::cannotOpen;
+    const auto file = fileAtEndOfLinks (target);
+    return file.has_value() ? replaceThroughTemporaryFile (*file, write)
+                            : FileWriteOutcome { TemporaryWriteResult::cannotOpen, ENOENT };
 }
 
-bool writeFileSafely (const juce::File& target, const void* bytes, size_t count)
+FileWriteOutcome writeWholeFile (const juce::File& target, const void* bytes, size_t count, LinkRule links)
 {
     if (bytes == nullptr || count == 0)
-        return false;
+        return { TemporaryWriteResult::writeFailed, EINVAL };
 
-    const auto parent = target.getParentDirectory();
-    if (! parent.isDirectory() && ! parent.createDirectory())
-        return false;
+    if (const auto error = errorMakingFolder (target.getParentDirectory()))
+        return { TemporaryWriteResult::cannotOpen, error };
 
-    const auto file = fileWrittenFor (target);
-    if (! file.has_value() || ! file->getParentDirectory().hasWriteAccess())
-        return false;
+    const auto file = links == LinkRule::writeThrough ? fileAtEndOfLinks (target) : std::optional (target);
+    if (! file.has_value())
+        return { TemporaryWriteResult::cannotOpen, ENOENT };
+    if (access (file->getParentDirectory().getFullPathName().toRawUTF8(), W_OK) != 0)
+        return { TemporaryWriteResult::cannotOpen, errno };
 
-    const auto result = replaceThroughTemporaryFile (*file, [&] (juce::OutputStream& out) { return out.write (bytes, count); });
-    return result == TemporaryWriteResult::written && target.existsAsFile() && target.getSize() == (juce::int64) count;
+    const auto outcome = replaceThroughTemporaryFile (*file, [&] (juce::OutputStream& out) { return out.write (bytes, count); });
+    if (outcome.written() && ! (target.existsAsFile() && target.getSize() == (juce::int64) count))
+        return { TemporaryWriteResult::moveFailed, EIO };
+    return outcome;
+}
+
+bool writeFileSafely (const juce::File& target, const void* bytes, size_t count, LinkRule links)
+{
+    return writeWholeFile (target, bytes, count, links).written();
 }
 
 bool fileHoldsBytes (const juce::File& target, const void* bytes, size_t count)

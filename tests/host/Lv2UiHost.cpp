@@ -13,6 +13,7 @@
 // after 10 s (a free that never returns) stops the program with a message instead of hanging.
 // Usage: kavro_lv2_ui_host <bundle folder> <plug-in URI> [case ...]   (all four by default)
 #include "common/TempHome.h"
+#include "common/Watchdog.h"
 #include "host/Lv2Host.h"
 
 #include <X11/Xlib.h>
@@ -23,10 +24,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstdio>
 #include <memory>
-#include <mutex>
 #include <numeric>
 #include <optional>
 #include <string>
@@ -57,39 +56,6 @@ constexpr Case cases[] { { "join", 1, WhileFreeing::join, 1500ms },
                          { "no-idle", 1, WhileFreeing::pauseIdle, 1500ms },
                          { "keep-idle", 1, WhileFreeing::keepIdle, 250ms },
                          { "twenty", 20, WhileFreeing::join, 2000ms } };
-
-// Ends the program with a message when a case is not over in time: a hang fails the test
-// instead of stalling the run.
-class Watchdog
-{
-public:
-    Watchdog (const char* caseName, std::chrono::seconds limit)
-        : thread ([this, caseName, limit] {
-              std::unique_lock<std::mutex> lock (mutex);
-              if (ended.wait_for (lock, limit, [this] { return over; }))
-                  return;
-              std::fprintf (stderr, "%s: the case hangs: not over after %lld s\n", caseName, (long long) limit.count());
-              std::fflush (stdout);
-              _exit (1);
-          })
-    {}
-
-    ~Watchdog()
-    {
-        {
-            const std::lock_guard<std::mutex> lock (mutex);
-            over = true;
-        }
-        ended.notify_one();
-        thread.join();
-    }
-
-private:
-    std::mutex mutex;
-    std::condition_variable ended;
-    bool over = false;
-    std::thread thread;
-};
 
 // Xlib's own handler ends the process at an X error. JUCE sets properties on its windows whose
 // atoms only a window manager defines, and there is none on a virtual display: like a toolkit's
@@ -315,7 +281,7 @@ LilvInstance* playedInstance (Host& host)
 // false when an instance did not start or the frees took longer than the case allows.
 bool runCase (Host& host, const Case& what)
 {
-    const Watchdog watchdog (what.name, hangLimit);
+    const kavro::test::Watchdog watchdog (what.name, hangLimit);
     std::vector<LilvInstance*> instances;
     while ((int) instances.size() < what.instances)
     {

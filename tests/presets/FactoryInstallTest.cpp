@@ -101,6 +101,32 @@ TEST_F (FactoryInstall, AFolderInPlaceOfAFactoryFileFailsAndKeepsTheManifest)
     EXPECT_FALSE (factoryPresetsUpdateFailed.load()) << "the flag holds the latest construction";
 }
 
+// The store's own files are never written through a link in their place, by either phase: the link
+// is replaced, and the user's file it named stays as it was.
+TEST_F (FactoryInstall, LinksInPlaceOfItsOwnFilesAreReplacedAndWhatTheyNameIsLeftAlone)
+{
+    const auto preset = factoryFile ("Drum Bus.qor");
+    const auto mine = home.getChildFile ("mine.qor"), myList = home.getChildFile ("list.txt");
+    for (const bool firstPhase : { true, false })
+    {
+        SCOPED_TRACE (firstPhase ? "both phases" : "the second phase alone");
+        makeStore();
+        ASSERT_TRUE (mine.replaceWithText ("mine") && myList.replaceWithText ("list"));
+        ASSERT_TRUE (preset.deleteFile() && mine.createSymbolicLink (preset, false));
+        ASSERT_TRUE (manifest().deleteFile() && myList.createSymbolicLink (manifest(), false));
+
+        embeddedPresetsWrittenThisProcess = ! firstPhase;
+        makeStore();
+        EXPECT_EQ (mine.loadFileAsString(), "mine");
+        EXPECT_EQ (myList.loadFileAsString(), "list");
+        EXPECT_FALSE (preset.isSymbolicLink());
+        EXPECT_EQ (contentOf (preset), embedded ("Drum Bus.qor"));
+        EXPECT_FALSE (manifest().isSymbolicLink());
+        EXPECT_EQ (manifest().loadFileAsString(), currentManifest());
+        EXPECT_FALSE (factoryPresetsUpdateFailed.load());
+    }
+}
+
 TEST_F (FactoryInstall, AReadOnlyPresetsFolderIsLeftAloneAndReported)
 {
     ASSERT_TRUE (presetRoot().getChildFile ("Factory").createDirectory());

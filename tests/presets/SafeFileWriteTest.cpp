@@ -1,13 +1,20 @@
-// The checked write of whole files: what it refuses, where its temporary file lies, and how it
-// writes through links and keeps a file's permissions.
+// The checked write of whole files: what it refuses, where its temporary file lies, how it writes
+// through links, and how it keeps a file's permissions and owner where the drive allows.
+#include "common/RefusedSystemCalls.h"
 #include "common/TempHome.h"
+#include "common/Watchdog.h"
 #include "stateformat/SafeFileWrite.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
+#include <set>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
+
+using kavro::test::RefusedSystemCalls;
 
 TEST (SafeFileWrite, RefusesNothingToWriteAndKeepsTheTarget)
 {
@@ -34,10 +41,23 @@ TEST (SafeFileWrite, TemporaryFilesAreHiddenAndNeverPresets)
 
 namespace
 {
+namespace fs = std::filesystem;
+
+constexpr uid_t nobody = 65534;
+constexpr mode_t defaultMode = 0644;
+
 struct Link
 {
-    const char* path;  // in the case's folder
-    const char* names; // what the link holds; "~/" stands for the case's folder
+    std::string path;  // in the case's folder
+    std::string names; // what the link holds; "~/" stands for the case's folder
+    std::optional<uid_t> owner = std::nullopt; // when not the test's user
+};
+
+enum class Refused
+{
+    nothing,
+    chmod,
+    chown
 };
 
 // A write to "Kavro.settings" in a folder of its own, which the links make first.
@@ -47,30 +67,81 @@ struct WriteCase
     std::vector<Link> links;
     const char* landsIn;          // the file that then holds the new content; nullptr: the write is refused
     std::optional<mode_t> before; // the mode of the file holding "old" there; none: no file there yet
+    mode_t after;                 // its mode afterwards
+    std::vector<std::string> untouched = {};   // files holding "old" that the write leaves as they are
+    Refused refused = Refused::nothing;        // what the drive refuses
+    std::optional<uid_t> ownerBefore = std::nullopt; // the file's owner and group, when not the test's user
+    std::optional<uid_t> ownerAfter = std::nullopt;
 };
 
 const WriteCase writeCases[] {
-    { "a link to an existing file", { { "Kavro.settings", "~/dotfiles/Kavro.settings" } }, "dotfiles/Kavro.settings", 0640 },
+    { "a link to an existing file", { { "Kavro.settings", "~/dotfiles/Kavro.settings" } }, "dotfiles/Kavro.settings", 0640, 0640 },
     { "a chain of links, each relative to its own folder",
       { { "Kavro.settings", "config/Kavro.settings" }, { "config/Kavro.settings", "../dotfiles/Kavro.settings" } },
-      "dotfiles/Kavro.settings", 0600 },
-    { "a dangling link", { { "Kavro.settings", "dotfiles/Kavro.settings" } }, "dotfiles/Kavro.settings", std::nullopt },
-    { "a dangling link into a missing folder", { { "Kavro.settings", "~/gone/Kavro.settings" } }, nullptr, std::nullopt },
-    { "a file only its owner may read", {}, "Kavro.settings", 0600 },
+      "dotfiles/Kavro.settings", 0600, 0600 },
+    { "a relative link inside a linked folder, which counts from the folder the system resolves",
+      { { "store/config/Kavro.settings", "../dotfiles/Kavro.settings" }, { "config", "store/config" },
+        { "Kavro.settings", "config/Kavro.settings" } },
+      "store/dotfiles/Kavro.settings", 0600, 0600, { "dotfiles/Kavro.settings" } },
+    { "a dangling link", { { "Kavro.settings", "dotfiles/Kavro.settings" } }, "dotfiles/Kavro.settings", std::nullopt, defaultMode },
+    { "a dangling link into a missing folder", { { "Kavro.settings", "~/gone/Kavro.settings" } }, nullptr, std::nullopt, 0 },
+    { "a link loop", { { "Kavro.settings", "loop" }, { "loop", "Kavro.settings" } }, "Kavro.settings", std::nullopt, defaultMode },
+    { "a link to a name that is not UTF-8", { { "Kavro.settings", "dot/Kavro\xe9.settings" } }, "Kavro.settings",
+      std::nullopt, defaultMode, { "dot/Kavro\xe9.settings" } },
+    { "a file only its owner may read", {}, "Kavro.settings", 0600, 0600 },
+    { "a file only its owner may read, on a drive that refuses chmod", {}, "Kavro.settings", 0600, defaultMode, {}, Refused::chmod },
+    { "a file of the default mode, on a drive that refuses chmod", {}, "Kavro.settings", defaultMode, defaultMode, {}, Refused::chmod },
 };
 
-std::optional<struct stat> statusOf (const juce::File& f)
+// Root writing files and following links of another user.
+const WriteCase rootCases[] {
+    { "another user's file that only they may read", {}, "Kavro.settings", 0600, 0600, {}, Refused::nothing, nobody, nobody },
+    { "root's link to another user's file", { { "Kavro.settings", "~/dotfiles/Kavro.settings" } }, "dotfiles/Kavro.settings",
+      0600, 0600, {}, Refused::nothing, nobody, nobody },
+    { "another user's link to a file of root's", { { "Kavro.settings", "~/system/passwd", nobody } }, "Kavro.settings",
+      std::nullopt, defaultMode, { "system/passwd" } },
+    { "root's link to another user's link to a file of root's",
+      { { "Kavro.settings", "config/Kavro.settings" }, { "config/Kavro.settings", "~/system/passwd", nobody } },
+      "config/Kavro.settings", std::nullopt, defaultMode, { "system/passwd" } },
+    { "another user's file that only they may read, on a drive that refuses chown", {}, "Kavro.settings", 0600,
+      0644, {}, Refused::chown, nobody, std::nullopt },
+};
+
+std::optional<struct stat> statusOf (const fs::path& path)
 {
     struct stat info {};
-    if (lstat (f.getFullPathName().toRawUTF8(), &info) != 0)
+    if (lstat (path.c_str(), &info) != 0)
         return std::nullopt;
     return info;
 }
 
-juce::String linkText (const char* names, const juce::File& folder)
+std::string linkText (const std::string& names, const fs::path& folder)
 {
-    const juce::String text (names);
-    return text.startsWith ("~/") ? folder.getChildFile (text.substring (2)).getFullPathName() : text;
+    return names.rfind ("~/", 0) == 0 ? (folder / names.substr (2)).string() : names;
+}
+
+bool writeOld (const fs::path& file, std::optional<mode_t> mode, std::optional<uid_t> owner)
+{
+    fs::create_directories (file.parent_path());
+    std::ofstream (file) << "old";
+    return (! mode.has_value() || chmod (file.c_str(), *mode) == 0)
+        && (! owner.has_value() || chown (file.c_str(), *owner, *owner) == 0);
+}
+
+std::string contentOf (const fs::path& file)
+{
+    std::ifstream in (file);
+    return std::string (std::istreambuf_iterator<char> (in), {});
+}
+
+// Every regular file in the folder and below, links not followed.
+std::set<std::string> regularFilesIn (const fs::path& folder)
+{
+    std::set<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator (folder))
+        if (entry.symlink_status().type() == fs::file_type::regular)
+            files.insert (entry.path().lexically_relative (folder).string());
+    return files;
 }
 
 // New files get 0644 here whatever umask the tests run under.
@@ -79,56 +150,99 @@ struct DefaultUmask
     const mode_t previous = umask (022);
     ~DefaultUmask() { umask (previous); }
 };
+
+void runWriteCase (const WriteCase& c)
+{
+    const DefaultUmask defaultUmask;
+    const kavro::test::TempHome home;
+    const auto& folder = home.folder();
+    const auto target = folder / "Kavro.settings";
+
+    for (const auto& link : c.links)
+    {
+        const auto file = folder / link.path;
+        fs::create_directories (file.parent_path());
+        ASSERT_EQ (symlink (linkText (link.names, folder).c_str(), file.c_str()), 0) << link.path;
+        if (link.owner.has_value())
+        {
+            ASSERT_EQ (lchown (file.c_str(), *link.owner, *link.owner), 0);
+        }
+    }
+    if (c.landsIn != nullptr)
+    {
+        fs::create_directories ((folder / c.landsIn).parent_path());
+        if (c.before.has_value())
+        {
+            ASSERT_TRUE (writeOld (folder / c.landsIn, c.before, c.ownerBefore));
+        }
+    }
+    for (const auto& file : c.untouched)
+        ASSERT_TRUE (writeOld (folder / file, std::nullopt, std::nullopt));
+
+    const RefusedSystemCalls refusedCalls;
+    RefusedSystemCalls::chmod = c.refused == Refused::chmod;
+    RefusedSystemCalls::chown = c.refused == Refused::chown;
+    RefusedSystemCalls::chmodCalls = 0;
+    {
+        // A write that followed links without end would stall the run.
+        const kavro::test::Watchdog watchdog (c.what, std::chrono::seconds (10));
+        EXPECT_EQ (writeFileSafely (juce::File (target.string()), "new", 3), c.landsIn != nullptr);
+    }
+    // The mode is set only where it changes: a drive mounted for everyone refuses even that.
+    if (c.before.value_or (defaultMode) == defaultMode)
+    {
+        EXPECT_EQ (RefusedSystemCalls::chmodCalls, 0);
+    }
+
+    for (const auto& link : c.links)
+    {
+        if (link.path == (c.landsIn != nullptr ? c.landsIn : ""))
+            continue; // replaced by the new file
+        const auto status = statusOf (folder / link.path);
+        EXPECT_TRUE (status.has_value() && S_ISLNK (status->st_mode)) << link.path;
+        EXPECT_EQ (fs::read_symlink (folder / link.path).string(), linkText (link.names, folder)) << link.path;
+    }
+    std::set<std::string> expectedFiles (c.untouched.begin(), c.untouched.end());
+    for (const auto& file : c.untouched)
+        EXPECT_EQ (contentOf (folder / file), "old") << file;
+    if (c.landsIn != nullptr)
+    {
+        expectedFiles.insert (c.landsIn);
+        EXPECT_EQ (contentOf (target), "new");
+        const auto status = statusOf (folder / c.landsIn);
+        ASSERT_TRUE (status.has_value() && S_ISREG (status->st_mode));
+        EXPECT_EQ (contentOf (folder / c.landsIn), "new");
+        EXPECT_EQ (status->st_mode & 07777, c.after);
+        EXPECT_EQ (status->st_uid, c.ownerAfter.value_or (geteuid()));
+        EXPECT_EQ (status->st_gid, c.ownerAfter.value_or (getegid()));
+    }
+    else
+    {
+        EXPECT_FALSE (fs::exists (target));
+    }
+    EXPECT_EQ (regularFilesIn (folder), expectedFiles) << "no other file, no temporary file left";
+}
 } // namespace
 
 TEST (SafeFileWrite, WritesThroughLinksAndKeepsPermissions)
 {
-    const DefaultUmask defaultUmask;
     for (const auto& c : writeCases)
     {
         SCOPED_TRACE (c.what);
-        const kavro::test::TempHome home;
-        const juce::File folder (home.folder().string());
-        const auto target = folder.getChildFile ("Kavro.settings");
+        runWriteCase (c);
+    }
+}
 
-        for (const auto& link : c.links)
-        {
-            const auto file = folder.getChildFile (link.path);
-            ASSERT_TRUE (file.getParentDirectory().createDirectory());
-            ASSERT_EQ (symlink (linkText (link.names, folder).toRawUTF8(), file.getFullPathName().toRawUTF8()), 0);
-        }
-        const auto written = c.landsIn != nullptr ? folder.getChildFile (c.landsIn) : juce::File();
-        if (c.landsIn != nullptr)
-        {
-            ASSERT_TRUE (written.getParentDirectory().createDirectory());
-        }
-        if (c.before.has_value())
-        {
-            ASSERT_TRUE (written.replaceWithText ("old") && chmod (written.getFullPathName().toRawUTF8(), *c.before) == 0);
-        }
+TEST (SafeFileWrite, RootKeepsTheOwnerAndFollowsOnlyItsOwnLinks)
+{
+    const kavro::test::TempHome probeHome;
+    const auto probe = probeHome.folder() / "probe";
+    if (geteuid() != 0 || ! writeOld (probe, std::nullopt, nobody))
+        GTEST_SKIP() << "changing a file's owner needs root";
 
-        EXPECT_EQ (writeFileSafely (target, "new", 3), c.landsIn != nullptr);
-
-        for (const auto& link : c.links)
-        {
-            const auto file = folder.getChildFile (link.path);
-            const auto status = statusOf (file);
-            EXPECT_TRUE (status.has_value() && S_ISLNK (status->st_mode)) << link.path;
-            EXPECT_EQ (file.getNativeLinkedTarget(), linkText (link.names, folder)) << link.path;
-        }
-        if (c.landsIn != nullptr)
-        {
-            EXPECT_EQ (target.loadFileAsString(), "new");
-            const auto status = statusOf (written);
-            EXPECT_TRUE (status.has_value() && S_ISREG (status->st_mode));
-            EXPECT_EQ (written.loadFileAsString(), "new");
-            EXPECT_EQ (status.has_value() ? status->st_mode & 07777 : 0, c.before.value_or (0644));
-            EXPECT_TRUE (written.getParentDirectory().findChildFiles (juce::File::findFiles, false, "*.tmp").isEmpty());
-        }
-        else
-        {
-            EXPECT_FALSE (target.exists());
-        }
-        EXPECT_TRUE (folder.findChildFiles (juce::File::findFiles, true, "*.tmp").isEmpty());
+    for (const auto& c : rootCases)
+    {
+        SCOPED_TRACE (c.what);
+        runWriteCase (c);
     }
 }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sys/stat.h>
+
 using namespace kavro::test;
 
 namespace
@@ -23,7 +26,7 @@ juce::MemoryBlock writeEarlierFile()
 {
     juce::PropertySet values;
     values.setValue ("windowX", 10);
-    EXPECT_TRUE (writePropertiesDocument (theSettingsFile(), values));
+    EXPECT_TRUE (writePropertiesDocument (theSettingsFile(), values).written());
     juce::MemoryBlock bytes;
     EXPECT_TRUE (theSettingsFile().loadFileAsData (bytes));
     return bytes;
@@ -98,4 +101,63 @@ TEST (StandaloneSettingsFile, AChangeIsWrittenAfterTheDelay)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     EXPECT_EQ (valueInFile ("windowX"), "20");
     EXPECT_FALSE (settings.getValues().needsToBeSaved());
+}
+
+namespace
+{
+struct CapturedLog : juce::Logger
+{
+    juce::String text;
+    void logMessage (const juce::String& message) override { text << message; }
+};
+
+juce::File settingsFolder()
+{
+    return theSettingsFile().getParentDirectory();
+}
+
+struct FailedSave
+{
+    const char* what;
+    std::function<bool()> bringAbout; // in the child, after the change and before the save
+    const char* reason;               // the system's, as the message gives it
+    bool retryCanHelp;
+};
+
+const FailedSave failedSaves[] {
+    { "a full disk", [] { return limitFileSize (fileSizeLimit); }, "File too large", true },
+    { "a read-only folder",
+      [] { return chmod (settingsFolder().getFullPathName().toRawUTF8(), 0555) == 0 && becomeUnprivileged(); },
+      "Permission denied", false },
+    { "a folder that cannot be made", [] { return settingsFolder().deleteRecursively() && settingsFolder().replaceWithText ("x"); },
+      "Not a directory", false },
+};
+} // namespace
+
+// A failed save names the file and the system's reason, and promises another try only where one
+// can help: a full disk may have room by the next save, a missing or read-only folder stays so.
+TEST (StandaloneSettingsFile, AFailedSaveSaysWhyAndPromisesARetryOnlyWhereOneCanHelp)
+{
+    for (const auto& c : failedSaves)
+    {
+        SCOPED_TRACE (c.what);
+        writeEarlierFile();
+        EXPECT_EQ (runInChild ([&]
+        {
+            CapturedLog log;
+            juce::Logger::setCurrentLogger (&log);
+            StandaloneSettingsFile settings (theSettingsFile());
+            settings.getValues().setValue ("filterState", largeState);
+            if (! c.bringAbout() || settings.save())
+                return 1;
+            const auto& text = log.text;
+            std::fprintf (stderr, "%s\n", text.toRawUTF8());
+            if (! text.contains (theSettingsFile().getFullPathName()) || ! text.contains (c.reason))
+                return 2;
+            return text.contains ("the next save tries again") == c.retryCanHelp ? 0 : 3;
+        }), 0);
+        chmod (settingsFolder().getFullPathName().toRawUTF8(), 0755);
+        settingsFolder().deleteRecursively();
+        settingsFolder().deleteFile();
+    }
 }
