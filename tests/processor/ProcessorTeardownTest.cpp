@@ -3,6 +3,7 @@
 // thread waiting for the freeing thread. The sanitizer build runs this program too, where any
 // access to a freed processor ends it.
 #include "processor/KavroAudioProcessor.h"
+#include "processor/MessageThreadHold.h"
 #include "stateformat/ParameterIds.h"
 
 #include <gtest/gtest.h>
@@ -238,10 +239,13 @@ TEST (ProcessorTeardown, AMessageThreadThatStopsDispatchingHoldsTheHostUpOnceAnd
         const auto first = millisecondsToDestroy (processors[0]);
         EXPECT_GE (first, 750.0) << "the first free did not wait for the message thread";
         EXPECT_LT (first, 1500.0);
+        // Each of the twenty more waits the short bound at most; a second covers the rest of the
+        // work, on a loaded machine too.
         const auto start = juce::Time::getMillisecondCounterHiRes();
         for (size_t i = 1; i < processors.size(); ++i)
             processors[i].reset();
-        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 1000.0) << "twenty more frees";
+        const auto twentyShortWaits = 20.0 * (double) Qorvane::rt::MessageThreadHold::stalledWait.count();
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, twentyShortWaits + 1000.0) << "twenty more frees";
     }
 
     // A message posted now is dispatched after those the stalled waits left behind.
