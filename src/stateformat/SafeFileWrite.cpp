@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <optional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,16 +48,16 @@ void takeOwnerAndPermissionsOf (const juce::File& replaced, const juce::File& te
         chmod (temporary.getFullPathName().toRawUTF8(), mode);
 }
 
-// The system's reason for a failed write. A short write to a full disk sets no error status: one
-// byte more meets the error itself.
-int writeErrorOf (juce::FileOutputStream& out)
+// The system's reason for a failed write. A short write sets no error status (the call after it
+// would meet the error): the file has reached the process's size limit, or the disk is full.
+int writeErrorOf (const juce::FileOutputStream& out, juce::int64 bytesReached)
 {
-    if (! out.getStatus().failed())
-    {
-        out.writeByte (0);
-        out.flush();
-    }
-    return out.getStatus().failed() ? errno : EIO;
+    if (out.getStatus().failed())
+        return errno; // as the failed call left it: no call since has failed
+    rlimit limit {};
+    const auto atSizeLimit = getrlimit (RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY
+                          && (rlim_t) bytesReached >= limit.rlim_cur;
+    return atSizeLimit ? EFBIG : ENOSPC;
 }
 
 FileWriteOutcome replaceThroughTemporaryFile (const juce::File& file,
@@ -72,8 +73,9 @@ FileWriteOutcome replaceThroughTemporaryFile (const juce::File& file,
         const auto wrote = write (out);
         out.flush();
         // A short write to a full disk sets no error status: compare what reached the file.
-        if (! wrote || out.getStatus().failed() || temporary.getFile().getSize() != out.getPosition())
-            return { TemporaryWriteResult::writeFailed, writeErrorOf (out) };
+        const auto bytesReached = temporary.getFile().getSize();
+        if (! wrote || out.getStatus().failed() || bytesReached != out.getPosition())
+            return { TemporaryWriteResult::writeFailed, writeErrorOf (out, bytesReached) };
     }
     if (! temporary.overwriteTargetFileWithTemporary())
         return { TemporaryWriteResult::moveFailed, errno };
