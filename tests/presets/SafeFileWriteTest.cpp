@@ -103,6 +103,7 @@ const WriteCase rootCases[] {
     { "root's link to another user's link to a file of root's",
       { { "Kavro.settings", "config/Kavro.settings" }, { "config/Kavro.settings", "~/system/passwd", nobody } },
       "config/Kavro.settings", std::nullopt, defaultMode, { "system/passwd" } },
+    // Root's now: the user it belonged to still reads it, through the others' read bit.
     { "another user's file that only they may read, on a drive that refuses chown", {}, "Kavro.settings", 0600,
       0644, {}, Refused::chown, nobody, std::nullopt },
 };
