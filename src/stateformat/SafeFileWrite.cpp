@@ -12,11 +12,11 @@
 
 namespace
 {
-std::optional<struct stat> statusOf (const juce::File& file, bool ofTheLinkItself)
+// The file's own status: a link is not followed.
+std::optional<struct stat> statusOf (const juce::File& file)
 {
     struct stat info {};
-    const auto path = file.getFullPathName().toRawUTF8();
-    if ((ofTheLinkItself ? lstat (path, &info) : stat (path, &info)) != 0)
+    if (lstat (file.getFullPathName().toRawUTF8(), &info) != 0)
         return std::nullopt;
     return info;
 }
@@ -38,8 +38,8 @@ mode_t modeAfterOwner (const struct stat& replaced, const struct stat& temporary
 // takes the file; the call is not made where nothing would change. A new file keeps the defaults.
 void takeOwnerAndPermissionsOf (const juce::File& replaced, const juce::File& temporary)
 {
-    const auto old = statusOf (replaced, true);
-    const auto now = statusOf (temporary, false);
+    const auto old = statusOf (replaced);
+    const auto now = statusOf (temporary);
     if (! old.has_value() || ! S_ISREG (old->st_mode) || ! now.has_value())
         return;
 
