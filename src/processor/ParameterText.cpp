@@ -89,7 +89,8 @@ std::optional<juce::String> stripUnit (juce::String text)
         if (juce::String (suffix) != "khz")
             return number;
 
-        if (! number.containsAnyOf ("0123456789"))
+        // The number before "khz" passes the same check as every other: "1,5 kHz" is unreadable.
+        if (! isPlainNumberText (number))
             return std::nullopt;
 
         return formatNumber (number.getDoubleValue() * 1000.0, std::ios_base::fmtflags {}, 6);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <cfloat>
 #include <locale>
+#include <utility>
 
 namespace
 {
@@ -184,6 +185,27 @@ TEST_F (ProcessorParameters, TextToValue)
     {
         auto& p = param (r.id);
         EXPECT_NEAR (p.convertFrom0to1 (p.getValueForText (r.text)), r.value, 1.0e-3f) << r.id << " '" << r.text << "'";
+    }
+}
+
+// The number before "kHz" passes the same check as every other number: a decimal comma makes the
+// text unreadable, which leaves the low-pass off, the gain at 0 dB and Release at its shortest.
+TEST_F (ProcessorParameters, KiloHertzTextIsReadOnlyWhenItsNumberIsPlain)
+{
+    struct Row { const char* text; float lowPass, gain, release; };
+    const Row rows[] {
+        { "1,5 kHz", 20001.0f, 0.0f, 1.0f },       { "0,5 kHz", 20001.0f, 0.0f, 1.0f },
+        { "2,75 kHz", 20001.0f, 0.0f, 1.0f },      { "1.5 kHz", 1500.0f, 30.0f, 1500.0f },
+        { "2kHz", 2000.0f, 30.0f, 2000.0f },       { "25 kHz", 20001.0f, 30.0f, 2000.0f },
+    };
+    for (const auto& r : rows)
+    {
+        for (const auto& [id, value] : { std::pair ("inputLpf", r.lowPass), std::pair ("inGainDb", r.gain),
+                                         std::pair ("releaseMs", r.release) })
+        {
+            auto& p = param (id);
+            EXPECT_NEAR (p.convertFrom0to1 (p.getValueForText (r.text)), value, 1.0e-3f) << id << " '" << r.text << "'";
+        }
     }
 }
 
