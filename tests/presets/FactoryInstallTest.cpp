@@ -102,28 +102,39 @@ TEST_F (FactoryInstall, AFolderInPlaceOfAFactoryFileFailsAndKeepsTheManifest)
 }
 
 // The store's own files are never written through a link in their place, by either phase: the link
-// is replaced, and the user's file it named stays as it was.
+// is replaced, and the user's file it named stays as it was. A link to a copy of the user's that
+// holds the factory bytes is replaced too: the user's later edit of their copy must not change the
+// factory preset.
 TEST_F (FactoryInstall, LinksInPlaceOfItsOwnFilesAreReplacedAndWhatTheyNameIsLeftAlone)
 {
     const auto preset = factoryFile ("Drum Bus.qor");
     const auto mine = home.getChildFile ("mine.qor"), myList = home.getChildFile ("list.txt");
+    const juce::MemoryBlock myOwn ("mine", 4);
     for (const bool firstPhase : { true, false })
     {
-        SCOPED_TRACE (firstPhase ? "both phases" : "the second phase alone");
-        makeStore();
-        ASSERT_TRUE (mine.replaceWithText ("mine") && myList.replaceWithText ("list"));
-        ASSERT_TRUE (preset.deleteFile() && mine.createSymbolicLink (preset, false));
-        ASSERT_TRUE (manifest().deleteFile() && myList.createSymbolicLink (manifest(), false));
+        for (const auto& myContent : { myOwn, embedded ("Drum Bus.qor") })
+        {
+            SCOPED_TRACE ((firstPhase ? "both phases, " : "the second phase alone, ")
+                          + juce::String (myContent == myOwn ? "the user's own bytes" : "the factory bytes"));
+            makeStore();
+            ASSERT_TRUE (mine.replaceWithData (myContent.getData(), myContent.getSize()) && myList.replaceWithText ("list"));
+            ASSERT_TRUE (preset.deleteFile() && mine.createSymbolicLink (preset, false));
+            ASSERT_TRUE (manifest().deleteFile() && myList.createSymbolicLink (manifest(), false));
 
-        embeddedPresetsWrittenThisProcess = ! firstPhase;
-        makeStore();
-        EXPECT_EQ (mine.loadFileAsString(), "mine");
-        EXPECT_EQ (myList.loadFileAsString(), "list");
-        EXPECT_FALSE (preset.isSymbolicLink());
-        EXPECT_EQ (contentOf (preset), embedded ("Drum Bus.qor"));
-        EXPECT_FALSE (manifest().isSymbolicLink());
-        EXPECT_EQ (manifest().loadFileAsString(), currentManifest());
-        EXPECT_FALSE (factoryPresetsUpdateFailed.load());
+            embeddedPresetsWrittenThisProcess = ! firstPhase;
+            makeStore();
+            EXPECT_EQ (contentOf (mine), myContent);
+            EXPECT_EQ (myList.loadFileAsString(), "list");
+            EXPECT_FALSE (preset.isSymbolicLink());
+            EXPECT_EQ (contentOf (preset), embedded ("Drum Bus.qor"));
+            EXPECT_FALSE (manifest().isSymbolicLink());
+            EXPECT_EQ (manifest().loadFileAsString(), currentManifest());
+            EXPECT_FALSE (factoryPresetsUpdateFailed.load());
+
+            ASSERT_TRUE (mine.replaceWithText ("edited"));
+            EXPECT_EQ (contentOf (preset), embedded ("Drum Bus.qor"));
+            ASSERT_TRUE (mine.deleteFile());
+        }
     }
 }
 

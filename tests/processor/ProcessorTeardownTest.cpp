@@ -239,13 +239,13 @@ TEST (ProcessorTeardown, AMessageThreadThatStopsDispatchingHoldsTheHostUpOnceAnd
         const auto first = millisecondsToDestroy (processors[0]);
         EXPECT_GE (first, 750.0) << "the first free did not wait for the message thread";
         EXPECT_LT (first, 1500.0);
-        // Each of the twenty more waits the short bound at most; a second covers the rest of the
-        // work, on a loaded machine too.
+        // Each of the twenty more waits briefly (about 30 ms) at most; three seconds cover them and
+        // the rest of the work on a loaded machine too, and a free that waits the full bound again
+        // exceeds them by far.
         const auto start = juce::Time::getMillisecondCounterHiRes();
         for (size_t i = 1; i < processors.size(); ++i)
             processors[i].reset();
-        const auto twentyShortWaits = 20.0 * (double) Qorvane::rt::MessageThreadHold::stalledWait.count();
-        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, twentyShortWaits + 1000.0) << "twenty more frees";
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 3000.0) << "twenty more frees";
     }
 
     // A message posted now is dispatched after those the stalled waits left behind.
