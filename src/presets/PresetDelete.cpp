@@ -1,6 +1,7 @@
 #include "PresetDelete.h"
 #include "PresetKeys.h"
 #include "PresetManager.h"
+#include "PresetPaths.h"
 
 PresetDeleteResult deleteUserPresetFile (const PresetManager& store, const juce::String& key)
 {
@@ -16,7 +17,7 @@ PresetDeleteResult deleteUserPresetFile (const PresetManager& store, const juce:
     if (! file.exists())
         return PresetDeleteResult::deleted;
     // Only files inside "User" are deleted: never a factory file, nor one directly in the presets folder.
-    if (! file.isAChildOf (store.userDir))
+    if (! isInsideFolder (file, store.userDir))
         return PresetDeleteResult::failed;
     return file.deleteFile() && ! file.exists() ? PresetDeleteResult::deleted : PresetDeleteResult::failed;
 }

@@ -85,19 +85,19 @@ juce::File PresetManager::resolve (const juce::String& key, FileFinder find) con
         text = text.dropLastCharacters (4).trim();
     text = normalisePresetRelPath (text);
 
-    if (text.isEmpty() || text.contains ("..") || text.containsChar (':'))
+    if (presetRoot == juce::File() || text.isEmpty() || text.contains ("..") || text.containsChar (':'))
         return {};
 
     const auto fileName = text + ".qor";
     if (! text.containsChar ('/'))
     {
         const auto user = find (userDir, fileName);
-        if (user.existsAsFile() && user.isAChildOf (userDir))
+        if (user.existsAsFile() && isInsideFolder (user, userDir))
             return user;
     }
 
     const auto file = find (presetRoot, fileName);
-    return file.isAChildOf (presetRoot) ? file : juce::File();
+    return isInsideFolder (file, presetRoot) ? file : juce::File();
 }
 
 bool PresetManager::loadPresetFile (const juce::File& file)
@@ -159,8 +159,11 @@ void PresetManager::ensureParamChild (juce::ValueTree& tree, const juce::String&
 
 PresetSaveError writeUserPresetFile (PresetManager& store, const juce::String& cleanName, juce::String& savedKey)
 {
+    if (store.userDir == juce::File())
+        return PresetSaveError::folderUnavailable;
+
     const auto target = userPresetTarget (store, cleanName);
-    if (target == juce::File() || ! target.isAChildOf (store.userDir))
+    if (target == juce::File() || ! isInsideFolder (target, store.userDir))
         return PresetSaveError::invalidTarget;
 
     const auto parent = target.getParentDirectory();

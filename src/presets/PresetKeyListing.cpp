@@ -7,6 +7,8 @@
 juce::StringArray PresetManager::listPresetKeys() const
 {
     juce::StringArray keys;
+    if (presetRoot == juce::File())
+        return keys;
     for (const auto& file : presetRoot.findChildFiles (juce::File::findFiles, true, "*.qor",
                                                        juce::File::FollowSymlinks::noCycles))
     {

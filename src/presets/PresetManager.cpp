@@ -92,10 +92,17 @@ bool installIfDifferent (const juce::File& target, const char* data, int size)
 PresetManager::PresetManager (juce::AudioProcessorValueTreeState& state, const juce::String& productName,
                               const juce::File& applicationDataFolder)
     : valueTreeState (state),
-      presetRoot (applicationDataFolder.getChildFile ("Qorvane").getChildFile (productName).getChildFile ("Presets")),
-      factoryDir (presetRoot.getChildFile ("Factory")),
-      userDir (presetRoot.getChildFile ("User"))
+      presetRoot (childFolderOf (applicationDataFolder, "Qorvane/" + productName + "/Presets")),
+      factoryDir (childFolderOf (presetRoot, "Factory")),
+      userDir (childFolderOf (presetRoot, "User"))
 {
+    // As where the folder cannot be written: nothing is installed, and the notice shows.
+    if (presetRoot == juce::File())
+    {
+        factoryPresetsUpdateFailed.store (true, std::memory_order_relaxed);
+        return;
+    }
+
     // Built inside the processor's constructor: whatever the disk holds, nothing escapes from
     // here, and a failure only raises the notice flag.
     try
@@ -170,7 +177,7 @@ bool PresetManager::syncShippedPresets()
     {
         const auto rel = normalisePresetRelPath (shipped.relativePath);
         const auto target = factoryFileFor (rel);
-        if (! isShippedPresetPath (rel) || target == juce::File() || ! target.isAChildOf (presetRoot))
+        if (! isShippedPresetPath (rel) || target == juce::File() || ! isInsideFolder (target, presetRoot))
         {
             ++failed;
             continue;
@@ -216,7 +223,7 @@ bool PresetManager::deleteStalePresets (const juce::StringArray& oldPaths, const
             continue;
 
         const auto file = factoryFileFor (rel);
-        if (file == juce::File() || currentFiles.contains (file) || ! file.isAChildOf (presetRoot))
+        if (file == juce::File() || currentFiles.contains (file) || ! isInsideFolder (file, presetRoot))
             continue;
         if (file.existsAsFile() && ! file.deleteFile())
             ++staleFailed;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stateformat/UserConfigFolder.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <atomic>
 
@@ -10,13 +12,13 @@ inline std::atomic<bool> factoryPresetsUpdateFailed { false };
 
 // The preset store on disk: <application data>/Qorvane/<product>/Presets with "Factory" and
 // "User". Construction creates the folders and brings the factory presets in line with the
-// copies embedded in the plug-in.
+// copies embedded in the plug-in. Without an application-data folder (juce::File()) the store
+// keeps no files: its folders are juce::File() too, and it finds, writes and deletes nothing.
 class PresetManager
 {
 public:
     PresetManager (juce::AudioProcessorValueTreeState& state, const juce::String& productName,
-                   const juce::File& applicationDataFolder =
-                       juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory));
+                   const juce::File& applicationDataFolder = userConfigFolder());
     ~PresetManager();
 
     // Whether the most recent store construction of the process left factory presets outdated.

@@ -38,3 +38,19 @@ juce::File childFileExactly (const juce::File& folder, const juce::String& relat
     return juce::File (folder.getFullPathName() + juce::File::getSeparatorString()
                        + relativePath.replaceCharacter ('/', juce::File::getSeparatorChar()));
 }
+
+bool isInsideFolder (const juce::File& file, const juce::File& folder)
+{
+    const auto filePath = file.getFullPathName().toStdString();
+    auto folderPath = folder.getFullPathName().toStdString();
+    if (filePath.empty() || folderPath.empty())
+        return false;
+    if (folderPath.back() != '/')
+        folderPath += '/';
+    return filePath.size() > folderPath.size() && filePath.compare (0, folderPath.size(), folderPath) == 0;
+}
+
+juce::File childFolderOf (const juce::File& folder, const juce::String& relativePath)
+{
+    return folder == juce::File() ? juce::File() : folder.getChildFile (relativePath);
+}

@@ -6,8 +6,8 @@
 
 namespace
 {
-// A folder that is missing or may not be written stays so until someone mends it: only other
-// failures (a full disk, a quota) may pass by the next save.
+// A folder that cannot be made, or a folder or file that may not be written, stays so until
+// someone mends it: only other failures (a full disk, a quota) may pass by the next save.
 bool aRetryCanHelp (int systemError)
 {
     return systemError != ENOENT && systemError != ENOTDIR && systemError != EACCES && systemError != EPERM
@@ -19,7 +19,7 @@ juce::String failureMessage (const juce::File& file, int systemError)
     return "The settings could not be written to " + file.getFullPathName() + ": "
          + juce::String (std::generic_category().message (systemError)) + ". "
          + (aRetryCanHelp (systemError) ? "The file is left as it was, and the next save tries again."
-                                        : "Nothing is saved until that folder exists and may be written.");
+                                        : "Nothing is saved until its folder exists and both the folder and the file may be written.");
 }
 
 juce::PropertiesFile::Options readOnlyOptions()

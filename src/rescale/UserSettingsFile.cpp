@@ -1,6 +1,7 @@
 #include "rescale/UserSettingsFile.h"
 
 #include "stateformat/PropertiesDocument.h"
+#include "stateformat/UserConfigFolder.h"
 
 namespace Qorvane::UserSettingsFile
 {
@@ -23,9 +24,11 @@ juce::PropertiesFile::Options options (const juce::String& applicationName, cons
 juce::File locate (const juce::PropertiesFile::Options& options)
 {
    #if JUCE_LINUX || JUCE_BSD
+    const auto folder = userConfigFolder();
+    if (folder == juce::File())
+        return {};
     const auto suffix = options.filenameSuffix.trimCharactersAtStart (".");
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-        .getChildFile (options.folderName)
+    return folder.getChildFile (options.folderName)
         .getChildFile (options.applicationName + (suffix.isEmpty() ? juce::String() : "." + suffix));
    #else
     return options.getDefaultFile();
@@ -35,20 +38,26 @@ juce::File locate (const juce::PropertiesFile::Options& options)
 juce::PropertySet read (const juce::PropertiesFile::Options& options)
 {
     juce::PropertySet values (options.ignoreCaseOfKeyNames);
-    if (const auto document = readPropertiesDocument (locate (options), maxUserSettingsBytes); document.xml != nullptr)
+    const auto file = locate (options);
+    if (file == juce::File())
+        return values;
+    if (const auto document = readPropertiesDocument (file, maxUserSettingsBytes); document.xml != nullptr)
         values.restoreFromXml (*document.xml);
     return values;
 }
 
 bool store (const juce::PropertiesFile::Options& options, const juce::String& key, const juce::var& value)
 {
+    const auto file = locate (options);
+    if (file == juce::File())
+        return false;
+
     auto values = read (options);
     if (values.getValue (key) == value.toString())
         return true;
 
     // A folder in the file's place is removed only when empty: JUCE's move would retry a
     // non-empty one for half a second on the message thread.
-    const auto file = locate (options);
     if (file.isDirectory() && ! file.deleteFile())
         return false;
 

@@ -10,7 +10,8 @@ namespace Qorvane::UserSettingsFile
 juce::PropertiesFile::Options options (const juce::String& applicationName, const juce::String& filenameSuffix);
 
 // Where the file for these options lives: ~/.config/<folderName>/<applicationName>.<suffix> on
-// Linux, wherever JUCE's PropertiesFile puts it elsewhere.
+// Linux, wherever JUCE's PropertiesFile puts it elsewhere; juce::File() where no per-user files
+// are kept (see userConfigFolder), and then read gives no values and store writes nothing.
 juce::File locate (const juce::PropertiesFile::Options& options);
 
 // The values the file for these options holds. A file that is missing, not a regular file, too

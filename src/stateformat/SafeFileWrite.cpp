@@ -21,31 +21,30 @@ std::optional<struct stat> statusOf (const juce::File& file)
     return info;
 }
 
-// Root's save of another user's file gives the new file back to that user. Where that fails, the
-// user keeps reading it through the others' read bit, as they could read a file root made anew.
-mode_t modeAfterOwner (const struct stat& replaced, const struct stat& temporary, const juce::File& file)
-{
-    const auto mode = (mode_t) (replaced.st_mode & 07777);
-    const auto ownedElsewhere = replaced.st_uid != temporary.st_uid || replaced.st_gid != temporary.st_gid;
-    if (geteuid() != 0 || ! ownedElsewhere || chown (file.getFullPathName().toRawUTF8(), replaced.st_uid, replaced.st_gid) == 0)
-        return mode;
-    return (mode & S_IRUSR) != 0 ? (mode_t) (mode | S_IRGRP | S_IROTH) : mode;
-}
-
 // The temporary file takes the owner and permissions of the regular file it is to replace before a
 // byte is written: a file that only its owner may read is never readable by anyone else, not even
-// for a moment. A drive that refuses them (one mounted for everyone, where chmod fails) still
-// takes the file; the call is not made where nothing would change. A new file keeps the defaults.
-void takeOwnerAndPermissionsOf (const juce::File& replaced, const juce::File& temporary)
+// for a moment. Root gives another user's file back to them. A drive that refuses the mode (one
+// mounted for everyone, where chmod fails) still takes the file as long as the new one grants
+// nobody more than the old one did; the call is not made where nothing would change. Anything
+// else refused is the write's failure, with the system's reason. A new file keeps the defaults.
+int takeOwnerAndPermissionsOf (const juce::File& replaced, const juce::File& temporary)
 {
     const auto old = statusOf (replaced);
     const auto now = statusOf (temporary);
     if (! old.has_value() || ! S_ISREG (old->st_mode) || ! now.has_value())
-        return;
+        return 0;
 
-    const auto mode = modeAfterOwner (*old, *now, temporary);
-    if ((now->st_mode & 07777) != mode)
-        chmod (temporary.getFullPathName().toRawUTF8(), mode);
+    const auto* path = temporary.getFullPathName().toRawUTF8();
+    const auto ownedElsewhere = old->st_uid != now->st_uid || old->st_gid != now->st_gid;
+    if (geteuid() == 0 && ownedElsewhere && chown (path, old->st_uid, old->st_gid) != 0)
+        return errno;
+
+    const auto mode = (mode_t) (old->st_mode & 07777);
+    if ((now->st_mode & 07777) == mode || chmod (path, mode) == 0)
+        return 0;
+    const auto refused = errno;
+    const auto grantsMore = (now->st_mode & 0777 & ~mode) != 0;
+    return grantsMore ? refused : 0;
 }
 
 // The system's reason for a failed write. A short write sets no error status (the call after it
@@ -68,7 +67,8 @@ FileWriteOutcome replaceThroughTemporaryFile (const juce::File& file,
         juce::FileOutputStream out (temporary.getFile(), 32768);
         if (! out.openedOk())
             return { TemporaryWriteResult::cannotOpen, errno };
-        takeOwnerAndPermissionsOf (file, temporary.getFile());
+        if (const auto refused = takeOwnerAndPermissionsOf (file, temporary.getFile()))
+            return { TemporaryWriteResult::writeFailed, refused };
 
         const auto wrote = write (out);
         out.flush();
@@ -113,6 +113,8 @@ FileWriteOutcome writeWholeFile (const juce::File& target, const void* bytes, si
 {
     if (bytes == nullptr || count == 0)
         return { TemporaryWriteResult::writeFailed, EINVAL };
+    if (target == juce::File())
+        return { TemporaryWriteResult::cannotOpen, ENOENT };
 
     if (const auto error = errorMakingFolder (target.getParentDirectory()))
         return { TemporaryWriteResult::cannotOpen, error };

@@ -14,7 +14,9 @@
 // and leave what it named alone.
 //
 // The new file keeps the permissions of the regular file it replaces, and, written by root, that
-// file's owner and group. Both are a courtesy: a drive that refuses them still takes the file.
+// file's owner and group. It never grants anybody more than the old one did: a drive that refuses
+// the mode still takes the file where the new one is no less private, and otherwise the write
+// fails with the system's reason and the old file stays as it was.
 enum class TemporaryWriteResult
 {
     written,

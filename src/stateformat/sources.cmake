@@ -8,4 +8,5 @@ list(APPEND KAVRO_CORE_SOURCES
     stateformat/SafeFileWrite.cpp
     stateformat/SavedState.cpp
     stateformat/StateDecoding.cpp
-    stateformat/StateValidation.cpp)
+    stateformat/StateValidation.cpp
+    stateformat/UserConfigFolder.cpp)

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <thread>
+#include <vector>
 
 namespace juce
 {
@@ -80,10 +83,30 @@ protected:
         format->findAllTypesForFile (found, identifier);
         ASSERT_EQ (found.size(), 1) << identifier;
         description = *found[0];
+        instantiate();
+    }
 
+    // A new instance in place of the one the test has.
+    void instantiate()
+    {
+        instance.reset();
         juce::String error;
         instance = format->createInstanceFromDescription (description, 48000.0, 512, error);
         ASSERT_NE (instance, nullptr) << error;
+    }
+
+    // The host opens the editor, lets it show for a while, and closes it again.
+    void openAndCloseTheEditor (int rounds, int showMs)
+    {
+        for (int round = 0; round < rounds; ++round)
+        {
+            std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+            ASSERT_NE (editor, nullptr);
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (showMs);
+            dispatchUntilIdle();
+            editor.reset();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        }
     }
 
     void TearDown() override
@@ -281,21 +304,94 @@ TEST_P (HostedPlugin, SurvivesTheEditorOpeningAndClosingWhileAudioRunsAndParamet
         }
     });
 
-    for (int round = 0; round < 50; ++round)
-    {
-        std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
-        ASSERT_NE (editor, nullptr);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-        dispatchUntilIdle();
-        editor.reset();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    }
+    openAndCloseTheEditor (50, 20);
 
     running = false;
     audio.join();
     automation.join();
     instance->releaseResources();
     EXPECT_GT (blocks.load(), 50);
+}
+
+namespace
+{
+// A home folder whose name is not UTF-8 (Latin-1 "é"), inside a folder of the test's own. Kavro
+// keeps no files there: the home folder holds no folder of Kavro's (the desktop's own tools may
+// cache there), and nothing appears beside it, such as a name with a TAB for the letter.
+class Latin1Home
+{
+public:
+    Latin1Home()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kavro-latin1-XXXXXX").string();
+        if (mkdtemp (pattern.data()) == nullptr)
+            std::abort();
+        parent = pattern;
+        home = parent / "jos\xe9";
+        std::filesystem::create_directory (home);
+        if (const char* old = std::getenv ("HOME"))
+            previous = old;
+        setenv ("HOME", home.c_str(), 1);
+    }
+
+    ~Latin1Home()
+    {
+        setenv ("HOME", previous.c_str(), 1);
+        std::error_code ignored;
+        std::filesystem::remove_all (parent, ignored);
+    }
+
+    void expectNoFilesOfKavros() const
+    {
+        EXPECT_FALSE (std::filesystem::exists (home / ".config"));
+        std::vector<std::string> beside;
+        for (const auto& entry : std::filesystem::directory_iterator (parent))
+            beside.push_back (entry.path().filename().string());
+        EXPECT_EQ (beside, std::vector<std::string> { "jos\xe9" });
+    }
+
+private:
+    std::filesystem::path parent, home;
+    std::string previous;
+};
+} // namespace
+
+// A host under such a home folder loads the plug-in, runs audio through it and gives it back the
+// state it saved.
+TEST_P (HostedPlugin, RunsAndKeepsItsStateUnderAHomeFolderNotNamedInUtf8)
+{
+    const Latin1Home latin1;
+    ASSERT_NO_FATAL_FAILURE (instantiate());
+
+    auto* output = parameterNamed ("Output");
+    ASSERT_NE (output, nullptr);
+    output->setValue (0.4f); // -6 dB
+    EXPECT_GT (passThroughError (2), 0.1f);
+
+    juce::MemoryBlock state, again;
+    instance->getStateInformation (state);
+    instance->setStateInformation (state.getData(), (int) state.getSize());
+    instance->getStateInformation (again);
+    EXPECT_EQ (again, state);
+    // Under LV2 the host's port holds the value, whatever a restored state says.
+    if (GetParam().canChangeLayout)
+    {
+        output->setValue (0.5f);
+        instance->setStateInformation (state.getData(), (int) state.getSize());
+        EXPECT_NEAR (output->getValue(), 0.4f, 1.0e-4f);
+    }
+    instance.reset();
+    latin1.expectNoFilesOfKavros();
+}
+
+// And opens and closes its editor there.
+TEST_P (HostedPlugin, SurvivesTheEditorOpeningUnderAHomeFolderNotNamedInUtf8)
+{
+    const Latin1Home latin1;
+    ASSERT_NO_FATAL_FAILURE (instantiate());
+    openAndCloseTheEditor (3, 50);
+    instance.reset();
+    latin1.expectNoFilesOfKavros();
 }
 
 INSTANTIATE_TEST_SUITE_P (Bundles, HostedPlugin, ::testing::Values (vst3Case(), lv2Case()),

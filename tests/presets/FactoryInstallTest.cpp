@@ -209,6 +209,26 @@ TEST (PresetPaths, ShippedPathsAreFactoryPresetFilesOnly)
         EXPECT_EQ (isShippedPresetPath (r.path), r.shipped) << r.path;
 }
 
+// Whole path components, byte for byte, for any name: one not in UTF-8 too.
+TEST (PresetPaths, InsideAFolderMeansBelowItsWholePath)
+{
+    struct Row { const char* file; const char* folder; bool inside; };
+    const Row rows[] {
+        { "/a/b", "/a", true },          { "/a/b/c", "/a", true },        { "/ab/c", "/a", false },
+        { "/a", "/a", false },           { "/a", "/a/b", false },         { "/a/b", "/", true },
+        { "/a/b", "", false },           { "", "/a", false },
+        { "/home/jos\xe9/.config/x.qor", "/home/jos\xe9", true },
+        { "/home/jos\t/.config/x.qor", "/home/jos\xe9", false },
+        { "/home/jos\xe9\xe9/x.qor", "/home/jos\xe9", false },
+    };
+    for (const auto& r : rows)
+    {
+        const auto file = *r.file == 0 ? juce::File() : juce::File (juce::CharPointer_UTF8 (r.file));
+        const auto folder = *r.folder == 0 ? juce::File() : juce::File (juce::CharPointer_UTF8 (r.folder));
+        EXPECT_EQ (isInsideFolder (file, folder), r.inside) << r.file << " in " << r.folder;
+    }
+}
+
 TEST_F (FactoryInstall, ConcurrentConstructionsLeaveWholeFiles)
 {
     makeStore();

@@ -45,6 +45,8 @@ namespace fs = std::filesystem;
 
 constexpr uid_t nobody = 65534;
 constexpr mode_t defaultMode = 0644;
+// Files a write must leave alone have a mode of their own, so that a new file taking theirs shows.
+constexpr mode_t untouchedMode = 04750;
 
 struct Link
 {
@@ -72,6 +74,7 @@ struct WriteCase
     Refused refused = Refused::nothing;        // what the drive refuses
     std::optional<uid_t> ownerBefore = std::nullopt; // the file's owner and group, when not the test's user
     std::optional<uid_t> ownerAfter = std::nullopt;
+    bool written = true; // false: the write fails and the file there keeps "old"
 };
 
 const WriteCase writeCases[] {
@@ -89,7 +92,9 @@ const WriteCase writeCases[] {
     { "a link to a name that is not UTF-8", { { "Kavro.settings", "dot/Kavro\xe9.settings" } }, "Kavro.settings",
       std::nullopt, defaultMode, { "dot/Kavro\xe9.settings" } },
     { "a file only its owner may read", {}, "Kavro.settings", 0600, 0600 },
-    { "a file only its owner may read, on a drive that refuses chmod", {}, "Kavro.settings", 0600, defaultMode, {}, Refused::chmod },
+    // The new file would be readable by everyone: the old one stays.
+    { "a file only its owner may read, on a drive that refuses chmod", {}, "Kavro.settings", 0600, 0600, {}, Refused::chmod,
+      std::nullopt, std::nullopt, false },
     { "a file of the default mode, on a drive that refuses chmod", {}, "Kavro.settings", defaultMode, defaultMode, {}, Refused::chmod },
 };
 
@@ -103,9 +108,9 @@ const WriteCase rootCases[] {
     { "root's link to another user's link to a file of root's",
       { { "Kavro.settings", "config/Kavro.settings" }, { "config/Kavro.settings", "~/system/passwd", nobody } },
       "config/Kavro.settings", std::nullopt, defaultMode, { "system/passwd" } },
-    // Root's now: the user it belonged to still reads it, through the others' read bit.
+    // Root's new file would shut the user out: the old one stays.
     { "another user's file that only they may read, on a drive that refuses chown", {}, "Kavro.settings", 0600,
-      0644, {}, Refused::chown, nobody, std::nullopt },
+      0600, {}, Refused::chown, nobody, nobody, false },
 };
 
 std::optional<struct stat> statusOf (const fs::path& path)
@@ -178,7 +183,7 @@ void runWriteCase (const WriteCase& c)
         }
     }
     for (const auto& file : c.untouched)
-        ASSERT_TRUE (writeOld (folder / file, std::nullopt, std::nullopt));
+        ASSERT_TRUE (writeOld (folder / file, untouchedMode, std::nullopt));
 
     const RefusedSystemCalls refusedCalls;
     RefusedSystemCalls::chmod = c.refused == Refused::chmod;
@@ -187,7 +192,7 @@ void runWriteCase (const WriteCase& c)
     {
         // A write that followed links without end would stall the run.
         const kavro::test::Watchdog watchdog (c.what, std::chrono::seconds (10));
-        EXPECT_EQ (writeFileSafely (juce::File (target.string()), "new", 3), c.landsIn != nullptr);
+        EXPECT_EQ (writeFileSafely (juce::File (target.string()), "new", 3), c.landsIn != nullptr && c.written);
     }
     // The mode is set only where it changes: a drive mounted for everyone refuses even that.
     if (c.before.value_or (defaultMode) == defaultMode)
@@ -205,14 +210,19 @@ void runWriteCase (const WriteCase& c)
     }
     std::set<std::string> expectedFiles (c.untouched.begin(), c.untouched.end());
     for (const auto& file : c.untouched)
+    {
         EXPECT_EQ (contentOf (folder / file), "old") << file;
+        const auto status = statusOf (folder / file);
+        EXPECT_TRUE (status.has_value() && (status->st_mode & 07777) == untouchedMode) << file;
+    }
     if (c.landsIn != nullptr)
     {
+        const auto content = c.written ? "new" : "old";
         expectedFiles.insert (c.landsIn);
-        EXPECT_EQ (contentOf (target), "new");
+        EXPECT_EQ (contentOf (target), content);
         const auto status = statusOf (folder / c.landsIn);
         ASSERT_TRUE (status.has_value() && S_ISREG (status->st_mode));
-        EXPECT_EQ (contentOf (folder / c.landsIn), "new");
+        EXPECT_EQ (contentOf (folder / c.landsIn), content);
         EXPECT_EQ (status->st_mode & 07777, c.after);
         EXPECT_EQ (status->st_uid, c.ownerAfter.value_or (geteuid()));
         EXPECT_EQ (status->st_gid, c.ownerAfter.value_or (getegid()));

@@ -1,3 +1,4 @@
+#include "common/RefusedSystemCalls.h"
 #include "presets/ChildProcess.h"
 #include "processor/StandaloneSettingsFile.h"
 #include "stateformat/PropertiesDocument.h"
@@ -131,6 +132,10 @@ const FailedSave failedSaves[] {
       "Permission denied", false },
     { "a folder that cannot be made", [] { return settingsFolder().deleteRecursively() && settingsFolder().replaceWithText ("x"); },
       "Not a directory", false },
+    // The folder may be written; the file may not be made readable by others.
+    { "a drive that refuses the file's private mode",
+      [] { return chmod (theSettingsFile().getFullPathName().toRawUTF8(), 0600) == 0 && (RefusedSystemCalls::chmod = true); },
+      "Operation not permitted", false },
 };
 } // namespace
 
@@ -154,7 +159,9 @@ TEST (StandaloneSettingsFile, AFailedSaveSaysWhyAndPromisesARetryOnlyWhereOneCan
             std::fprintf (stderr, "%s\n", text.toRawUTF8());
             if (! text.contains (theSettingsFile().getFullPathName()) || ! text.contains (c.reason))
                 return 2;
-            return text.contains ("the next save tries again") == c.retryCanHelp ? 0 : 3;
+            if (text.contains ("the next save tries again") != c.retryCanHelp)
+                return 3;
+            return c.retryCanHelp || text.contains ("both the folder and the file may be written") ? 0 : 4;
         }), 0);
         chmod (settingsFolder().getFullPathName().toRawUTF8(), 0755);
         settingsFolder().deleteRecursively();

@@ -1,0 +1,63 @@
+#include "UserConfigFolder.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <mutex>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+// The home folder as JUCE finds it: HOME, or the account's entry when HOME is unset.
+std::string homeFolderBytes()
+{
+    if (const char* home = std::getenv ("HOME"))
+        return home;
+    if (const auto* account = getpwuid (getuid()); account != nullptr && account->pw_dir != nullptr)
+        return account->pw_dir;
+    return {};
+}
+
+bool isFolder (const std::string& path)
+{
+    struct stat info {};
+    return stat (path.c_str(), &info) == 0 && S_ISDIR (info.st_mode);
+}
+
+juce::File noFolder (const juce::String& why)
+{
+    static std::once_flag said;
+    std::call_once (said, [&] { juce::Logger::writeToLog ("Kavro keeps no files: " + why); });
+    return {};
+}
+} // namespace
+
+bool isFaithfulUtf8 (const char* bytes, size_t count)
+{
+    if (count > (size_t) std::numeric_limits<int>::max() || ! juce::CharPointer_UTF8::isValidString (bytes, (int) count))
+        return false;
+    // Decoded to code points and encoded again: lenient decoding of a stray byte shows here.
+    const auto decoded = juce::String::fromUTF8 (bytes, (int) count);
+    const juce::String encoded (decoded.toUTF32());
+    return encoded.getNumBytesAsUTF8() == count && std::memcmp (encoded.toRawUTF8(), bytes, count) == 0;
+}
+
+juce::File userConfigFolder()
+{
+   #if JUCE_LINUX || JUCE_BSD
+    const auto home = homeFolderBytes();
+    if (home.empty())
+        return noFolder ("there is no home folder (HOME is empty).");
+    if (! isFaithfulUtf8 (home.data(), home.size()))
+        return noFolder ("the home folder's name (HOME) is not UTF-8.");
+    if (! isFolder (home))
+        return noFolder ("the home folder " + juce::String::fromUTF8 (home.data(), (int) home.size()) + " does not exist.");
+   #endif
+    const auto folder = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+    const auto path = folder.getFullPathName();
+    if (path.isEmpty() || ! isFaithfulUtf8 (path.toRawUTF8(), path.getNumBytesAsUTF8()))
+        return noFolder ("the folder for per-user files cannot be named.");
+    return folder;
+}
