@@ -38,26 +38,20 @@ juce::File locate (const juce::PropertiesFile::Options& options)
 juce::PropertySet read (const juce::PropertiesFile::Options& options)
 {
     juce::PropertySet values (options.ignoreCaseOfKeyNames);
-    const auto file = locate (options);
-    if (file == juce::File())
-        return values;
-    if (const auto document = readPropertiesDocument (file, maxUserSettingsBytes); document.xml != nullptr)
+    if (const auto document = readPropertiesDocument (locate (options), maxUserSettingsBytes); document.xml != nullptr)
         values.restoreFromXml (*document.xml);
     return values;
 }
 
 bool store (const juce::PropertiesFile::Options& options, const juce::String& key, const juce::var& value)
 {
-    const auto file = locate (options);
-    if (file == juce::File())
-        return false;
-
     auto values = read (options);
     if (values.getValue (key) == value.toString())
         return true;
 
     // A folder in the file's place is removed only when empty: JUCE's move would retry a
     // non-empty one for half a second on the message thread.
+    const auto file = locate (options);
     if (file.isDirectory() && ! file.deleteFile())
         return false;
 

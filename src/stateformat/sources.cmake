@@ -2,6 +2,7 @@
 # bounded readers and the checked write of whole files, the host state's outer form and the
 # validation and repair of a parameter tree.
 list(APPEND KAVRO_CORE_SOURCES
+    stateformat/FaithfulUtf8.cpp
     stateformat/LinkChain.cpp
     stateformat/PropertiesDocument.cpp
     stateformat/RegularFileRead.cpp

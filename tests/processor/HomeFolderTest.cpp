@@ -5,6 +5,7 @@
 #include "common/Watchdog.h"
 #include "presets/ChildProcess.h"
 #include "processor/KavroAudioProcessor.h"
+#include "stateformat/FaithfulUtf8.h"
 #include "stateformat/ParameterIds.h"
 #include "stateformat/UserConfigFolder.h"
 
