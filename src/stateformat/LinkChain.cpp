@@ -1,4 +1,5 @@
 #include "LinkChain.h"
+#include "FaithfulUtf8.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -31,12 +32,6 @@ std::optional<fs::path> linkedPath (const fs::path& link)
         return std::nullopt;
     return folder / named.filename();
 }
-
-bool isNameable (const fs::path& path)
-{
-    const auto& text = path.native();
-    return juce::CharPointer_UTF8::isValidString (text.data(), (int) text.size());
-}
 } // namespace
 
 std::optional<juce::File> fileAtEndOfLinks (const juce::File& target)
@@ -58,7 +53,7 @@ std::optional<juce::File> fileAtEndOfLinks (const juce::File& target)
         const auto next = linkedPath (path);
         if (! next.has_value())
             return std::nullopt;
-        if (! isNameable (*next))
+        if (! isFaithfulUtf8 (next->native().data(), next->native().size()))
             break;
         path = *next;
     }

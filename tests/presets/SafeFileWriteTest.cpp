@@ -91,6 +91,9 @@ const WriteCase writeCases[] {
     { "a link loop", { { "Kavro.settings", "loop" }, { "loop", "Kavro.settings" } }, "Kavro.settings", std::nullopt, defaultMode },
     { "a link to a name that is not UTF-8", { { "Kavro.settings", "dot/Kavro\xe9.settings" } }, "Kavro.settings",
       std::nullopt, defaultMode, { "dot/Kavro\xe9.settings" } },
+    // JUCE would read the overlong "\xc0\xaf" as '/' and look for the file's folder elsewhere.
+    { "a link to a name JUCE cannot keep whole", { { "Kavro.settings", "dot/Kavro\xc0\xaf" "1.settings" } }, "Kavro.settings",
+      std::nullopt, defaultMode, { "dot/Kavro\xc0\xaf" "1.settings" } },
     { "a file only its owner may read", {}, "Kavro.settings", 0600, 0600 },
     // The new file would be readable by everyone: the old one stays.
     { "a file only its owner may read, on a drive that refuses chmod", {}, "Kavro.settings", 0600, 0600, {}, Refused::chmod,
