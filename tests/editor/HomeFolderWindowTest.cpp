@@ -1,6 +1,6 @@
 // The editor on a real window under a home folder whose name is not UTF-8: it opens, shows, takes
 // another scale and the shortcut switch, and nothing of Kavro's is made there or beside it.
-#include "common/TempHome.h"
+#include "common/Latin1Home.h"
 #include "common/Watchdog.h"
 #include "common/ui/UiHarness.h"
 #include "editor/ShortcutSwitch.h"
@@ -9,11 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 namespace
 {
-namespace fs = std::filesystem;
 using namespace kavro::test::ui;
 
 TEST (HomeFolderWindow, TheEditorOpensUnderALatin1HomeFolderAndKeepsNoFiles)
@@ -21,10 +18,7 @@ TEST (HomeFolderWindow, TheEditorOpensUnderALatin1HomeFolderAndKeepsNoFiles)
     if (! hasDisplay())
         GTEST_SKIP() << "needs a display: run under xvfb-run";
 
-    const kavro::test::TempHome parent;
-    const auto home = parent.folder() / "jos\xe9";
-    ASSERT_TRUE (fs::create_directory (home));
-    setenv ("HOME", home.c_str(), 1);
+    const kavro::test::Latin1Home latin1;
     {
         const kavro::test::Watchdog watchdog ("the editor under a Latin-1 home folder", std::chrono::seconds (60));
         KavroAudioProcessor processor;
@@ -41,12 +35,6 @@ TEST (HomeFolderWindow, TheEditorOpensUnderALatin1HomeFolderAndKeepsNoFiles)
         EXPECT_EQ (editor->getWidth(), 1200);
     }
 
-    // The home folder holds no folder of Kavro's (the desktop's own tools may cache there), and
-    // nothing appears beside it, such as a name with a TAB in place of the Latin-1 letter.
-    EXPECT_FALSE (fs::exists (home / ".config"));
-    std::vector<std::string> beside;
-    for (const auto& entry : fs::directory_iterator (parent.folder()))
-        beside.push_back (entry.path().filename().string());
-    EXPECT_EQ (beside, std::vector<std::string> { "jos\xe9" });
+    latin1.expectNoFilesOfKavros();
 }
 } // namespace

@@ -1,16 +1,15 @@
 // The built VST3 and LV2 bundles, loaded through JUCE's own hosting code as a host loads them.
+#include "common/Latin1Home.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <thread>
-#include <vector>
 
 namespace juce
 {
@@ -313,54 +312,11 @@ TEST_P (HostedPlugin, SurvivesTheEditorOpeningAndClosingWhileAudioRunsAndParamet
     EXPECT_GT (blocks.load(), 50);
 }
 
-namespace
-{
-// A home folder whose name is not UTF-8 (Latin-1 "é"), inside a folder of the test's own. Kavro
-// keeps no files there: the home folder holds no folder of Kavro's (the desktop's own tools may
-// cache there), and nothing appears beside it, such as a name with a TAB for the letter.
-class Latin1Home
-{
-public:
-    Latin1Home()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kavro-latin1-XXXXXX").string();
-        if (mkdtemp (pattern.data()) == nullptr)
-            std::abort();
-        parent = pattern;
-        home = parent / "jos\xe9";
-        std::filesystem::create_directory (home);
-        if (const char* old = std::getenv ("HOME"))
-            previous = old;
-        setenv ("HOME", home.c_str(), 1);
-    }
-
-    ~Latin1Home()
-    {
-        setenv ("HOME", previous.c_str(), 1);
-        std::error_code ignored;
-        std::filesystem::remove_all (parent, ignored);
-    }
-
-    void expectNoFilesOfKavros() const
-    {
-        EXPECT_FALSE (std::filesystem::exists (home / ".config"));
-        std::vector<std::string> beside;
-        for (const auto& entry : std::filesystem::directory_iterator (parent))
-            beside.push_back (entry.path().filename().string());
-        EXPECT_EQ (beside, std::vector<std::string> { "jos\xe9" });
-    }
-
-private:
-    std::filesystem::path parent, home;
-    std::string previous;
-};
-} // namespace
-
-// A host under such a home folder loads the plug-in, runs audio through it and gives it back the
-// state it saved.
+// A host under a home folder whose name is not UTF-8 loads the plug-in, runs audio through it and
+// gives it back the state it saved; Kavro keeps no files there.
 TEST_P (HostedPlugin, RunsAndKeepsItsStateUnderAHomeFolderNotNamedInUtf8)
 {
-    const Latin1Home latin1;
+    const kavro::test::Latin1Home latin1;
     ASSERT_NO_FATAL_FAILURE (instantiate());
 
     auto* output = parameterNamed ("Output");
@@ -387,7 +343,7 @@ TEST_P (HostedPlugin, RunsAndKeepsItsStateUnderAHomeFolderNotNamedInUtf8)
 // And opens and closes its editor there.
 TEST_P (HostedPlugin, SurvivesTheEditorOpeningUnderAHomeFolderNotNamedInUtf8)
 {
-    const Latin1Home latin1;
+    const kavro::test::Latin1Home latin1;
     ASSERT_NO_FATAL_FAILURE (instantiate());
     openAndCloseTheEditor (3, 50);
     instance.reset();
